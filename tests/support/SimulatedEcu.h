@@ -1,0 +1,131 @@
+#ifndef QUENVAR_TESTS_SIMULATEDECU_H
+#define QUENVAR_TESTS_SIMULATEDECU_H
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+// An engine controller at the far end of a pseudo-terminal. The program
+// under test opens SlavePath() like any serial port; the test drives the
+// ECU by calling Service() or WaitForRequest() between poll ticks (no
+// threads). Every request frame is recorded and answered by one reply frame
+// with the request's command, unless a fault says otherwise.
+class SimulatedEcu
+{
+public:
+    using Bytes = std::vector<unsigned char>;
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::size_t kLivePayloadSize = 52;
+    static constexpr std::size_t kParameterPayloadSize = 882;
+
+    SimulatedEcu();
+    ~SimulatedEcu();
+    SimulatedEcu(const SimulatedEcu&) = delete;
+    SimulatedEcu& operator=(const SimulatedEcu&) = delete;
+
+    // The pty could be created.
+    bool IsOpen() const { return m_master >= 0; }
+    // Device path the program opens (/dev/pts/N).
+    const std::string& SlavePath() const { return m_slavePath; }
+    // The master side, for callers that poll it themselves (sim_ecu).
+    int MasterFd() const { return m_master; }
+
+    // Reads what the program sent, answers every complete request and
+    // writes pending output; waits until what it wrote can be read on the
+    // slave side. Returns the number of request frames taken in this call.
+    int Service();
+    // Services until at least one request frame has been taken or the
+    // timeout passed; whether one was taken.
+    bool WaitForRequest(std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+
+    // Data bytes each command carries in a request, -1 for a command the
+    // ECU does not know.
+    static int DataLength(unsigned char command);
+    // A complete reply frame: AA, length (high, low), command, payload, sum.
+    static Bytes MakeReply(unsigned char command, const Bytes& payload);
+
+    // --- Replies ---
+    // Payload of the replies to command (defaults: 52 zero bytes for 1,
+    // 882 for 12, none for the rest).
+    void SetPayload(unsigned char command, const Bytes& payload);
+    const Bytes& Payload(unsigned char command) const;
+
+    // --- Faults ---
+    // Takes requests but answers none.
+    void SetSilent(bool silent) { m_silent = silent; }
+    // Every n-th request (1-based count) goes unanswered; 0 = off.
+    void SetSilentEvery(int n) { m_silentEvery = n; }
+    // Requests from the n-th on (1-based) go unanswered; 0 = off.
+    void SetSilentFrom(int n) { m_silentFrom = n; }
+    // The next count replies carry a wrong sum.
+    void CorruptNextReplies(int count) { m_corruptNext = count; }
+    // Every n-th reply carries a wrong sum; 0 = off.
+    void SetCorruptEvery(int n) { m_corruptEvery = n; }
+    // The next reply goes out in two parts: firstBytes now, the rest on the
+    // next Service() call.
+    void SplitNextReply(std::size_t firstBytes) { m_splitNext = firstBytes; }
+    // Replies carry at most bytes of their payload (the length field
+    // matches what is sent); npos = whole payloads.
+    void SetShortPayload(std::size_t bytes) { m_shortPayload = bytes; }
+    // Whether Service() waits until its output can be read on the slave
+    // side (on by default; off when another process reads concurrently).
+    void SetWaitForDelivery(bool wait) { m_waitForDelivery = wait; }
+    // At most bytes of output per Service() call; 0 = no limit.
+    void SetTrickle(std::size_t bytes) { m_trickle = bytes; }
+    // Puts raw bytes on the line at once.
+    void SendRaw(const Bytes& bytes);
+    // Closes the master: to the program the port vanishes (EIO/hang-up).
+    void CloseMaster();
+
+    // --- What arrived ---
+    // Every good request frame taken, whole (header to sum), in order.
+    const std::vector<Bytes>& Received() const { return m_received; }
+    // Their command bytes.
+    std::vector<unsigned char> ReceivedCommands() const;
+    void ClearReceived() { m_received.clear(); }
+    // Bytes skipped because they did not start a known, well-summed frame.
+    std::size_t DiscardedBytes() const { return m_discarded; }
+    // Replies written (including corrupt ones).
+    int RepliesSent() const { return m_repliesSent; }
+
+private:
+    struct Chunk
+    {
+        Bytes bytes;
+        bool endOfCall; // nothing more goes out in the call that wrote it
+    };
+
+    void TakeInput();
+    int ParseRequests();
+    void Answer(const Bytes& request);
+    void Flush();
+    void WaitDelivered(std::size_t before, std::size_t written);
+
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_slavePath;
+
+    Bytes m_input;
+    std::deque<Chunk> m_outbox;
+    std::map<unsigned char, Bytes> m_payloads;
+    std::vector<Bytes> m_received;
+    std::size_t m_discarded = 0;
+    int m_requestCount = 0;
+    int m_repliesSent = 0;
+
+    bool m_silent = false;
+    int m_silentEvery = 0;
+    int m_silentFrom = 0;
+    int m_corruptNext = 0;
+    int m_corruptEvery = 0;
+    std::size_t m_splitNext = 0;
+    std::size_t m_shortPayload = static_cast<std::size_t>(-1);
+    std::size_t m_trickle = 0;
+    bool m_waitForDelivery = true;
+};
+
+#endif
