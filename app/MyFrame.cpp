@@ -482,17 +482,18 @@ void MyFrame::OnPollTimer(wxTimerEvent&)
 {
     if (!theController)
         return;
-    const auto start = std::chrono::steady_clock::now();
     SetStatusText(theController->m_connected ? kLinkUp : kLinkDown, 0);
     if (!theController->m_linkLost)
         theController->PollTick();
     SyncDemoTool();
 
-    // GLib counts the next interval from before a tick that blocked (the
-    // demo feed's pause), so the timer would be due again at once and GTK,
-    // whose redraws rank below timers, would never paint: count it afresh.
-    if (m_pollTimer.IsRunning() &&
-        std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(kPollIntervalMs))
+    // GLib counts the next interval from the start of this tick, but the
+    // request the tick sent went out at its end: after a slow tick (a long
+    // redraw, the demo feed's pause, a busy machine) the next read would
+    // come before the ECU could answer and the request would go out again,
+    // and GTK, whose redraws rank below timers, would not paint. The reply
+    // gets a whole interval from when its request went out.
+    if (m_pollTimer.IsRunning())
         m_pollTimer.Start(kPollIntervalMs, wxTIMER_CONTINUOUS);
 }
 

@@ -4,10 +4,8 @@
 // business). With QUENVAR_SCREENSHOT_DIR set (scripts/screenshot-calibration)
 // it keeps pictures of the page during and after the run.
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -29,6 +27,32 @@
 
 namespace
 {
+
+// The pty port, with the ECU taking each request as it is written: the
+// answer is on the line before the program can look for it, however late
+// the test's thread runs after the write.
+class AnsweredAtOncePort : public wxIOBase
+{
+public:
+    AnsweredAtOncePort(std::unique_ptr<wxIOBase> port, SimulatedEcu& ecu) : m_port(std::move(port)), m_ecu(ecu) {}
+    int Close() override { return m_port->Close(); }
+    int Open(const char* device, SerialSettings* settings) override { return m_port->Open(device, settings); }
+    bool IsOpen() override { return m_port->IsOpen(); }
+    int Ioctl(int code, void* arg) override { return m_port->Ioctl(code, arg); }
+    int Read(char* buf, std::size_t len) override { return m_port->Read(buf, len); }
+    int Write(const char* buf, std::size_t len) override
+    {
+        const int put = m_port->Write(buf, len);
+        if (put > 0)
+            m_ecu.WaitForRequest();
+        return put;
+    }
+    std::unique_ptr<wxIOBase> Release() { return std::move(m_port); }
+
+private:
+    std::unique_ptr<wxIOBase> m_port;
+    SimulatedEcu& m_ecu;
+};
 
 class MapPageTest : public PageTest
 {
@@ -163,16 +187,11 @@ TEST_F(MapPageTest, DemoPortToolOrClosingMidRunStopsTheCarFirst)
         Fire(m_page, wxEVT_BUTTON, MapPane::ID_AUTO_CALIBRATE);
         ASSERT_TRUE(TickUntil([&] { return m_frame->GetProgressGauge()->GetValue() == 4; }));
         m_ecu.ClearReceived();
-        // The window waits for the stop's answer; the ECU gives it from a
-        // thread of its own meanwhile.
-        std::atomic<bool> done{false};
-        std::thread serving([&] {
-            while (!done)
-                m_ecu.WaitForRequest(std::chrono::milliseconds(20));
-        });
+        // The window waits for the stop's answer, which the ECU gives at once.
+        auto* wired = new AnsweredAtOncePort(std::move(theController->m_port), m_ecu);
+        theController->SetPort(std::unique_ptr<wxIOBase>(wired));
         act();
-        done = true;
-        serving.join();
+        theController->m_port = wired->Release();
         const std::vector<unsigned char> wire = m_ecu.ReceivedCommands();
         EXPECT_EQ(std::count(wire.begin(), wire.end(), CMD_STOP_CALIBRATION), 1) << said;
         EXPECT_EQ(std::count(wire.begin(), wire.end(), CMD_WRITE_CALIBRATION), 0) << said;

@@ -3,12 +3,14 @@
 
 #include "MainWindowFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -336,6 +338,45 @@ TEST_F(MainWindowTest, ClosingThePortStopsPolling)
     EXPECT_FALSE(guitest::WaitFor([&] { return !port->m_written.empty(); },
                                   std::chrono::milliseconds(300)));
     EXPECT_EQ(m_frame->GetStatusLine()->GetStatusText(0), wxString(L"ECU断开"));
+}
+
+TEST_F(MainWindowTest, ASlowTickLeavesItsRequestAWholeIntervalBeforeTheNextRead)
+{
+    using Clock = std::chrono::steady_clock;
+    // Every read takes 30 ms, as a tick does on a busy machine; the ECU
+    // never answers, so each tick sends the request again.
+    class SlowPort : public RecordingPort
+    {
+    public:
+        SlowPort() : RecordingPort(true) {}
+        int Ioctl(int code, void* arg) override
+        {
+            m_reads.push_back(Clock::now());
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return RecordingPort::Ioctl(code, arg);
+        }
+        int Write(const char* buf, std::size_t len) override
+        {
+            m_writes.push_back(Clock::now());
+            return RecordingPort::Write(buf, len);
+        }
+        std::vector<Clock::time_point> m_reads, m_writes;
+    };
+    MakeFrame();
+    auto owned = std::make_unique<SlowPort>();
+    SlowPort* port = owned.get();
+    theController->SetPort(std::move(owned));
+    m_frame->StartPollTimer();
+    ASSERT_TRUE(guitest::WaitFor([&] { return port->m_writes.size() >= 6 && port->m_reads.size() >= 6; }));
+    m_frame->StopPollTimer();
+
+    for (const Clock::time_point written : port->m_writes) {
+        const auto next = std::upper_bound(port->m_reads.begin(), port->m_reads.end(), written);
+        if (next == port->m_reads.end())
+            break;
+        const std::chrono::duration<double, std::milli> gap = *next - written;
+        EXPECT_GE(gap.count(), MyFrame::kPollIntervalMs - 1) << "ms from a request to the next read";
+    }
 }
 
 TEST_F(MainWindowTest, PollTimerTalksToTheEcu)

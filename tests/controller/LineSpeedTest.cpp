@@ -1,7 +1,8 @@
 // The link against an ECU that answers at 10000 baud (one byte per
 // millisecond, replies queued behind each other as a UART sends them), over
-// the real serial port on a pty. The poll ticks come every 50 ms of real
-// time, as from the program's timer, and the ECU's line runs between them.
+// the real serial port on a pty. The line keeps its own time and the poll
+// ticks come every 50 ms of it, as from the program's timer: a test that a
+// busy machine holds back sees the same line, tick for tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <functional>
 #include <iterator>
 #include <vector>
-
-#include <poll.h>
 
 #include "ApplyTestSupport.h"
 #include "CommandTestSupport.h"
@@ -23,6 +22,8 @@ namespace
 using Clock = SimulatedEcu::Clock;
 using namespace std::chrono_literals;
 
+constexpr Clock::duration kTick = std::chrono::milliseconds(Controller::kTickMs);
+
 class LineSpeed : public ::testing::Test
 {
 protected:
@@ -30,36 +31,41 @@ protected:
     {
         ASSERT_TRUE(ecu.IsOpen());
         ecu.SetLineSpeed(1000);
+        ecu.KeepLineTime();
         controller.SetHost(&host);
         observer.OnAttach();
         ASSERT_EQ(0, controller.OpenPort(ecu.SlavePath()));
     }
 
-    // Ticks every 50 ms and serves the line until done() holds; false at
-    // the deadline or when the link was given up.
+    // Ticks until done() holds; false once limit of line time has passed
+    // or the link was given up.
     template <typename Done>
     bool Run(Done done, Clock::duration limit = 20s)
     {
-        const auto deadline = Clock::now() + limit;
-        while (!done())
+        for (Clock::duration spent{}; !done(); spent += Tick())
         {
-            const auto now = Clock::now();
-            if (now > deadline || controller.m_linkLost)
+            if (spent > limit || controller.m_linkLost)
                 return false;
-            if (now >= nextTick)
-            {
-                controller.PollTick();
-                ++ticks;
-                nextTick = now + std::chrono::milliseconds(Controller::kTickMs);
-            }
-            ecu.Service();
-            // Until the next tick, the next byte of the line or a request.
-            const auto wait = std::min<Clock::duration>(nextTick - Clock::now(), ecu.NextByteDue());
-            const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, Clock::duration{}));
-            pollfd pfd = {ecu.MasterFd(), POLLIN, 0};
-            poll(&pfd, 1, static_cast<int>(waitMs.count()));
         }
         return true;
+    }
+
+    // The line runs up to the tick; the program reads it and may write;
+    // what it wrote is on the line from this moment. The line time it took.
+    Clock::duration Tick()
+    {
+        // A fixed generator: the same late ticks on every run.
+        seed = seed * 1103515245u + 12345u;
+        const Clock::duration step = kTick + (maxLate * ((seed >> 16) % 1024)) / 1023;
+        ecu.AdvanceLine(step);
+        controller.PollTick();
+        ++ticks;
+        const bool sent = controller.m_awaitingReply && controller.m_ticksSinceSend == 0;
+        if (sent && controller.m_sentLength > 0)
+        {
+            EXPECT_TRUE(ecu.WaitForRequest()) << "a request written at tick " << ticks << " never reached the ECU";
+        }
+        return step;
     }
 
     long LiveFrames() const { return std::count(observer.m_events.begin(), observer.m_events.end(), 'D'); }
@@ -81,7 +87,9 @@ protected:
     RecordingHost host;
     RecordingObserver observer{controller};
     int ticks = 0;
-    Clock::time_point nextTick = Clock::now();
+    // Each tick comes up to this much later than 50 ms after the last.
+    Clock::duration maxLate{};
+    unsigned seed = 1;
 };
 
 } // namespace
@@ -104,6 +112,16 @@ TEST_F(LineSpeed, ParametersAskedOnceThenFreshLiveFrames)
     // reading is never older than one exchange.
     EXPECT_EQ(1u, ecu.PeakUnsentReplies());
     EXPECT_EQ(0, controller.m_missCount);
+}
+
+TEST_F(LineSpeed, TicksThatComeLateStillAskOnceForEachReply)
+{
+    // A busy machine runs the program's timer late: 50 to 130 ms apart.
+    maxLate = 80ms;
+    ASSERT_TRUE(Run([&] { return LiveFrames() >= 20; }));
+    EXPECT_EQ(1u, Sent(CMD_READ_PARAMETERS).size());
+    EXPECT_EQ(LiveFrames(), static_cast<long>(Sent(CMD_READ_LIVE_DATA).size() - ecu.UnsentReplies()));
+    EXPECT_EQ(1u, ecu.PeakUnsentReplies());
 }
 
 TEST_F(LineSpeed, LastValueOfABurstFollowsOnTheWire)

@@ -188,7 +188,7 @@ int SimulatedEcu::ParseRequests()
         Bytes request(frame, frame + frameLength);
         pos += frameLength;
         m_received.push_back(request);
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = Now();
         m_lastSecond.push_back(now);
         while (now - m_lastSecond.front() > std::chrono::seconds(1))
             m_lastSecond.pop_front();
@@ -250,7 +250,7 @@ void SimulatedEcu::Answer(const Bytes& request)
     }
 
     // At line speed the ECU has the request only once its last byte is in.
-    const Clock::time_point arrived = Clock::now() + static_cast<long>(request.size()) * m_byteTime;
+    const Clock::time_point arrived = Now() + static_cast<long>(request.size()) * m_byteTime;
     if (m_splitNext > 0 && m_splitNext < reply.size())
     {
         const auto cut = reply.begin() + static_cast<std::ptrdiff_t>(m_splitNext);
@@ -270,6 +270,23 @@ void SimulatedEcu::SetLineSpeed(unsigned bytesPerSecond)
     m_byteTime = bytesPerSecond > 0 ? Clock::duration(std::chrono::seconds(1)) / bytesPerSecond
                                     : Clock::duration::zero();
     m_lineFree = Clock::time_point();
+}
+
+void SimulatedEcu::KeepLineTime()
+{
+    m_lineNow = Clock::now();
+    m_ownTime = true;
+}
+
+int SimulatedEcu::AdvanceLine(Clock::duration step)
+{
+    m_lineNow += step;
+    return Service();
+}
+
+SimulatedEcu::Clock::time_point SimulatedEcu::Now() const
+{
+    return m_ownTime ? m_lineNow : Clock::now();
 }
 
 SimulatedEcu::Clock::time_point SimulatedEcu::LineStart(const Chunk& chunk) const
@@ -292,7 +309,7 @@ SimulatedEcu::Clock::duration SimulatedEcu::NextByteDue() const
     if (m_byteTime == Clock::duration::zero())
         return Clock::duration::zero();
     const Clock::time_point due = LineStart(m_outbox.front()) + m_byteTime;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Now();
     return due > now ? due - now : Clock::duration::zero();
 }
 
@@ -345,7 +362,7 @@ void SimulatedEcu::Flush()
         m_outbox.clear();
         return;
     }
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Now();
     const std::size_t before = SlaveWaiting(m_slave);
     std::size_t written = 0;
     std::size_t budget = m_trickle > 0 ? m_trickle : static_cast<std::size_t>(-1);
@@ -422,6 +439,6 @@ bool SimulatedEcu::WaitForRequest(std::chrono::milliseconds timeout)
 
 void SimulatedEcu::SendRaw(const Bytes& bytes)
 {
-    m_outbox.push_back({bytes, false, Clock::now()});
+    m_outbox.push_back({bytes, false, Now()});
     Flush();
 }

@@ -16,6 +16,12 @@ class IdleCar;
 // ECU by calling Service() or WaitForRequest() between poll ticks (no
 // threads). Every request frame is recorded and answered by one reply frame
 // with the request's command, unless a fault says otherwise.
+//
+// The line runs on the steady clock (sim_ecu, beside a program whose timer
+// runs on it too) or, after KeepLineTime(), on a time of its own that only
+// AdvanceLine() moves: then what is due on the line depends on line time
+// alone, and a test thread that a busy machine holds back finds the same
+// line as one that runs at once.
 class SimulatedEcu
 {
 public:
@@ -112,6 +118,14 @@ public:
     // Time until the next byte is due on the line; zero when one is due now
     // or the line is not paced; max() when nothing waits to go out.
     Clock::duration NextByteDue() const;
+    // From now on the line keeps its own time, standing still between
+    // calls of AdvanceLine(); a request is on the line from when it is taken.
+    void KeepLineTime();
+    // Moves the line's own time on by step and services: what became due
+    // goes out and can be read on the slave side on return.
+    int AdvanceLine(Clock::duration step);
+    // The line's time: its own, or the steady clock's.
+    Clock::time_point Now() const;
     // Puts raw bytes on the line at once.
     void SendRaw(const Bytes& bytes);
     // Closes the master: to the program the port vanishes (EIO/hang-up).
@@ -181,6 +195,8 @@ private:
     std::size_t m_shortPayload = static_cast<std::size_t>(-1);
     std::size_t m_trickle = 0;
     bool m_waitForDelivery = true;
+    bool m_ownTime = false;
+    Clock::time_point m_lineNow; // the line's own time, when it keeps one
     Clock::duration m_byteTime{}; // zero: not paced
     Clock::time_point m_lineFree; // when the last byte put out has left
     std::size_t m_peakUnsent = 0;
