@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program against the simulated ECU (sim_ecu on a pseudo-terminal)
 # on a virtual display and reports the program's share of one CPU core and
-# its resident memory, read from /proc/<pid>/stat and /proc/<pid>/status, the
+# its memory, read from /proc/<pid>/stat and /proc/<pid>/status, the
 # live-frame rate (each live request is answered by one frame), how often the
 # parameters were asked for, the most replies the ECU held unsent and the most
 # requests it got within one second and on average. Four times: an ECU that
@@ -9,9 +9,14 @@
 # line speed on a noisy line (every 40th reply with its length's high byte
 # flipped, a stray byte in front of every 10th), and one at line speed with
 # 200 bytes of garbage and a false header (AA 00 08) in front of every 10th
-# reply. Goals: under 3 % of a core, under 60 MB; at line speed 5 to 8 live
-# frames/s, the parameters asked once, never two replies unsent, never more
-# than 10 requests in a second, noise or not.
+# reply. Goals: under 3 % of a core, under 25 MB of anonymous memory; at line
+# speed 5 to 8 live frames/s, the parameters asked once, never two replies
+# unsent, never more than 10 requests in a second, noise or not.
+# The memory judged is RssAnon: what the program and its libraries allocated
+# (heap, stacks, drawing buffers, the recording), which no other process
+# shares. The whole resident size is printed beside it; most of that is the
+# file pages of the toolkit's libraries and of the fonts, shared with every
+# other GTK program on the desktop and not the program's own cost.
 #   bench/quenvar-cpu.sh [--page N] [--after F] [build-dir] [seconds]   (defaults: build, 20)
 # --page N shows notebook page N while it runs (1: the map tab, 3: the
 # oscilloscope, both draw every live frame); without it the first page is
@@ -20,13 +25,25 @@
 # GDK_SCALE=2 in the environment measures it on a HiDPI screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() {
+  echo "usage: bench/quenvar-cpu.sh [--page N] [--after F] [build-dir] [seconds]   (defaults: build, 20)"
+}
+# What is not an option is a build folder or the seconds; a mistyped option
+# must not become a folder to build in.
+number() {
+  [[ ${2-} =~ ^[0-9]+$ ]] || { echo "quenvar-cpu.sh: $1 needs a number" >&2; usage >&2; exit 2; }
+}
 while [ $# -gt 0 ]; do
   case "$1" in
-    --page) export QUENVAR_PAGE=$2; shift 2 ;;
-    --after) export QUENVAR_AFTER=$2; shift 2 ;;
+    --page) number "$1" "${2-}"; export QUENVAR_PAGE=$2; shift 2 ;;
+    --after) number "$1" "${2-}"; export QUENVAR_AFTER=$2; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    -*) echo "quenvar-cpu.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
     *) break ;;
   esac
 done
+[ $# -le 2 ] || { echo "quenvar-cpu.sh: too many arguments" >&2; usage >&2; exit 2; }
+[ $# -lt 2 ] || number seconds "$2"
 if [ -z "${QUENVAR_SIM_ARGS+set}" ]; then
   echo "--- ECU answering at once ---"
   QUENVAR_SIM_ARGS="" "$0" "$@"
@@ -90,19 +107,21 @@ xvfb-run -a -s "-screen 0 $((1024 * scale))x$((768 * scale))x24" bash -c '
   sleep "$seconds"
   t1=$(ticks); r1=$(live_requests); a1=$(all_requests); s1=$(date +%s.%N)
   kill -0 $pid 2>/dev/null || { echo "Quenvar ended during the run" >&2; exit 1; }
-  rss=$(awk "/^VmRSS:/ { print \$2 }" /proc/$pid/status)
-  hwm=$(awk "/^VmHWM:/ { print \$2 }" /proc/$pid/status)
+  status() { awk -v key="$1:" "\$1 == key { print \$2 }" /proc/$pid/status; }
+  rss=$(status VmRSS); hwm=$(status VmHWM)
+  anon=$(status RssAnon); file=$(status RssFile); shmem=$(status RssShmem)
   params=$(grep -c "^AA 0C " "$work/requests.log" || true)
   backlog=$(awk "/^backlog / { n = \$2 } END { print n + 0 }" "$work/requests.log")
   rate=$(awk "/^rate / { n = \$2 } END { print n + 0 }" "$work/requests.log")
 
   awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s0="$s0" -v s1="$s1" -v r0="$r0" -v r1="$r1" -v a0="$a0" -v a1="$a1" \
-      -v rss="$rss" -v hwm="$hwm" -v params="$params" -v backlog="$backlog" -v rate="$rate" \
+      -v rss="$rss" -v hwm="$hwm" -v anon="$anon" -v file="$file" -v shmem="$shmem" -v params="$params" -v backlog="$backlog" -v rate="$rate" \
       -v page="${QUENVAR_PAGE:-0}" "BEGIN {
     wall = s1 - s0
     printf \"run:            %.1f s against sim_ecu, %.1f live frames per second, page %s\n\", wall, (r1 - r0) / wall, page
     printf \"CPU:            %.2f %% of one core (goal < 3 %%)\n\", 100 * (t1 - t0) / hz / wall
-    printf \"resident:       %.1f MB now, %.1f MB peak (goal < 60 MB)\n\", rss / 1024, hwm / 1024
+    printf \"memory:         %.1f MB anonymous (goal < 25 MB)\n\", anon / 1024
+    printf \"resident:       %.1f MB now, %.1f MB peak; of it %.1f MB file pages (libraries, fonts), %.1f MB shared memory\n\", rss / 1024, hwm / 1024, file / 1024, shmem / 1024
     printf \"ECU:            parameters asked %d times, at most %d replies unsent, at most %d requests in a second, %.1f on average\n\", params, backlog, rate, (a1 - a0) / wall
   }"
 ' _ "$PWD/$build/app/Quenvar" "$work" "$seconds"

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/tooltip.h>
 
+#include "IdleCar.h"
 #include "MyApp.h"
 #include "qiliangxianshi.h"
 
@@ -162,6 +163,16 @@ TEST_F(SettingsTest, EveryValueIsShownAsSentOrMarkedWithIt)
         EXPECT_EQ(m_page->GetNoticeText(), f.notice) << int(f.code);
         EXPECT_EQ(SpinText(P::SPIN_WORK_PRESSURE)->GetValue(), wxString::Format("%.2f", f.bar));
     }
+}
+
+// What sim_ecu --idle-car reports is a sound car: nothing on the page is red.
+TEST_F(SettingsTest, SimulatedIdleCarShowsNothingOutOfRange)
+{
+    const IdleCar::Bytes payload = IdleCar().ParameterPayload();
+    ASSERT_TRUE(theController->ApplyParameters(payload.data(), payload.size()));
+    EXPECT_TRUE(m_page->GetNoticeText().empty()) << m_page->GetNoticeText();
+    for (int i = 0; i < P::CHOICE_COUNT; ++i)
+        EXPECT_NE(m_page->GetChoice(static_cast<P::ChoiceIndex>(i))->GetSelection(), wxNOT_FOUND) << i;
 }
 
 TEST_F(SettingsTest, EditableOnlyWithParametersAndLiveData)

@@ -10,6 +10,7 @@ namespace
 {
 // Four cylinders: cylinder code 1 (code + 3).
 constexpr unsigned char kCylinderCode = 1;
+constexpr unsigned char kInjectorCode = 5;
 constexpr unsigned kCylinders = 4;
 constexpr unsigned kIdleRpmHundreds = 8;
 constexpr int kGasTemperature = 20;
@@ -38,8 +39,10 @@ int Sign(int v)
 
 IdleCar::IdleCar()
 {
-    // An ordinary LPG setup; the map neutral and without points.
+    // An ordinary LPG setup with IG5 injectors (code 5: the settings page
+    // offers 5 and 9 and marks any other); the map neutral and without points.
     m_parameters.CylinderCode(kCylinderCode).SwitchRpm(1500).MaxGasRpm(6000).SwitchTemperature(35);
+    m_parameters.InjectorCode(kInjectorCode);
     m_parameters.Pressures(1.0, 0.6);
     for (std::size_t i = kFirstSentMapEntry; i < kMapEntries; ++i)
         m_parameters.MapEntry(static_cast<unsigned>(i), kNeutralMapPercent, 0);

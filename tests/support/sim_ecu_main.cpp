@@ -1,6 +1,8 @@
 // A simulated ECU on a pseudo-terminal, for running the real program or a
-// benchmark against. Prints the device path on the first line of stdout and
-// serves until killed. Its options are those Usage() prints.
+// benchmark against. Prints the device path alone on the first line of
+// stdout (scripts read it from there), then the Oskat.ini line that points
+// the program at it, and serves until killed. Its options are those Usage()
+// prints.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -26,14 +28,19 @@ void OnSignal(int)
     g_stop = 1;
 }
 
-void Usage()
+void Usage(std::FILE* out)
 {
-    std::fprintf(stderr,
-                 "usage: sim_ecu [--corrupt-every N] [--silent-every N] [--silent-from N]\n"
+    std::fprintf(out,
+                 "usage: sim_ecu [--help] [--corrupt-every N] [--silent-every N] [--silent-from N]\n"
                  "               [--trickle N] [--line-speed] [--zeros]\n"
                  "               [--idle-car [--stall-from N] [--petrol-tenths N]]\n"
                  "               [--log FILE] [--flip-length-every N] [--stray-every N]\n"
                  "               [--burst N] [--false-header L] [--noise-every N] [--noise-command C]\n"
+                 "Serves a pseudo-terminal until stopped (Ctrl-C) and prints its path, /dev/pts/N,\n"
+                 "on the first line. The port dialog lists serial ports only; to point Quenvar at\n"
+                 "this one, put the line \"Port=/dev/pts/N\" in Oskat.ini in the folder Quenvar\n"
+                 "is started from (the second line printed says so with the real path).\n"
+                 "  --help             this text\n"
                  "  --corrupt-every N  every N-th reply has a wrong sum\n"
                  "  --silent-every N   every N-th request is not answered\n"
                  "  --silent-from N    no request from the N-th on is answered\n"
@@ -99,6 +106,11 @@ int main(int argc, char** argv)
     {
         const std::string arg = argv[i];
         bool ok = true;
+        if (arg == "--help" || arg == "-h")
+        {
+            Usage(stdout);
+            return 0;
+        }
         if (arg == "--corrupt-every")
             ok = NumberArg(argc, argv, i, corruptEvery);
         else if (arg == "--flip-length-every")
@@ -135,14 +147,16 @@ int main(int argc, char** argv)
             ok = false;
         if (!ok)
         {
-            Usage();
+            std::fprintf(stderr, "sim_ecu: %s: unknown option, or its value is missing or wrong\n", arg.c_str());
+            Usage(stderr);
             return 2;
         }
     }
 
     if ((stallFrom >= 0 || petrolTenths >= 0) && !idleCar)
     {
-        Usage();
+        std::fprintf(stderr, "sim_ecu: --stall-from and --petrol-tenths need --idle-car\n");
+        Usage(stderr);
         return 2;
     }
 
@@ -185,6 +199,10 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
 
     std::printf("%s\n", ecu.SlavePath().c_str());
+    // The port dialog lists UARTs only; a pseudo-terminal is reached
+    // through the settings file.
+    std::printf("Quenvar: put \"Port=%s\" in Oskat.ini in the folder it is started from\n",
+                ecu.SlavePath().c_str());
     std::fflush(stdout);
 
     std::size_t liveFrame = 0;
