@@ -40,6 +40,7 @@
 #include "InjectorCalcDialog.h"
 #include "LoadSaveSelector.h"
 #include "MapPane.h"
+#include "MyApp.h"
 #include "OscylPane.h"
 #include "PanelCS.h"
 #include "PortOpenError.h"
@@ -605,6 +606,10 @@ void MyFrame::OnServiceInfo(wxCommandEvent&)
 void MyFrame::OnClose(wxCloseEvent&)
 {
     PrepareExit();
+    // Last: a copy started from now on finds the port free and the
+    // configuration written.
+    if (auto* app = dynamic_cast<MyApp*>(wxTheApp))
+        app->ReleaseInstanceLock();
     // The process ends here, as it always has: nothing is torn down after
     // the port is closed and the configuration written.
     std::fflush(nullptr);
