@@ -48,6 +48,7 @@
 #include "SerialPortDialog.h"
 #include "SerialPortList.h"
 #include "SettingsFileTransfer.h"
+#include "SymlinkTarget.h"
 #include "UiUpdates.h"
 
 namespace
@@ -424,8 +425,10 @@ bool MyFrame::SavePortConfig()
     wxFileConfig config(empty, wxConvUTF8);
     config.Write("/Port", m_portName);
     // Written beside and renamed over the old file, so a failed write never
-    // leaves half a file behind.
-    wxTempFileOutputStream out(m_configPath);
+    // leaves half a file behind; through a link, beside the file it names,
+    // as settings files are: the link stays a link.
+    const std::string target = SymlinkTarget(std::string(m_configPath.fn_str()));
+    wxTempFileOutputStream out(wxString(target.c_str(), wxConvFile));
     if (out.IsOk() && config.Save(out, wxConvUTF8) && out.Commit())
         return true;
     out.Discard();

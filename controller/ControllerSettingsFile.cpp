@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <string>
 
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include <wx/translation.h>
 
 #include "ParamPacket.h"
+#include "SymlinkTarget.h"
 
 namespace
 {
@@ -166,26 +166,6 @@ wxString SaveFailureReason(int code)
     return wxString::Format(Translated("原因：系统错误 %d：%s"), code, wxSysErrorMsgStr(code));
 }
 
-// The file a path names: a symlink is followed to the file it points to,
-// which may not exist yet. The link itself must stay.
-std::string ResolvedTarget(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops)
-    {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = readlink(path.c_str(), &link[0], link.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
-            return path;
-        link.resize(static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
-    }
-    return path;
-}
-
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
     std::size_t done = 0;
@@ -205,7 +185,8 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 // a failed or interrupted save leaves the old file whole, never no file.
 bool WriteSettingsFile(const wxString& path, const unsigned char* block)
 {
-    const std::string target = ResolvedTarget(std::string(path.fn_str()));
+    // Through a link, the link stays and the file it names gets the block.
+    const std::string target = SymlinkTarget(std::string(path.fn_str()));
     struct stat old;
     const bool existed = stat(target.c_str(), &old) == 0;
     std::string temp;

@@ -313,16 +313,22 @@ TEST_F(QuenvarRun, ALockLeftByAKilledCopyNeverBlocksAndAClosedCopyLeavesNone)
 
 TEST_F(QuenvarRun, ClosingTheWindowSavesThePortAndEnds)
 {
+    // Kept elsewhere and linked in: the link stays, its file is written.
+    std::filesystem::remove(m_dir / "Oskat.ini");
+    std::filesystem::create_directory(m_dir / "conf");
+    std::filesystem::create_symlink("conf/Oskat.ini", m_dir / "Oskat.ini");
     {
-        std::ofstream(m_dir / "Oskat.ini") << "Port=" << m_ecu.SlavePath() << "\n[Old]\nKey=1\n";
+        std::ofstream(m_dir / "conf" / "Oskat.ini") << "Port=" << m_ecu.SlavePath() << "\n[Old]\nKey=1\n";
     }
     Start();
     ASSERT_TRUE(ServeUntil(1, 60s)) << "the program never asked for live data";
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(WaitExit(20s), 0);
 
-    std::ifstream in(m_dir / "Oskat.ini");
+    std::ifstream in(m_dir / "conf" / "Oskat.ini");
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Port=" + m_ecu.SlavePath() + "\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "Oskat.ini"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir / "conf"), {}), 1);
 }
