@@ -11,10 +11,10 @@
 #include <wx/event.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
-#include <wx/snglinst.h>
 #include <wx/uilocale.h>
 #include <wx/utils.h>
 
+#include "InstanceLock.h"
 #include "MyFrame.h"
 
 MyApp::MyApp()
@@ -26,7 +26,10 @@ MyApp::MyApp()
     setenv("GDK_GL", "disable", 0);
 }
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp()
+{
+    delete m_checker;
+}
 
 namespace
 {
@@ -81,16 +84,30 @@ wxString MyApp::InstanceLockName(const wxString& userId)
     return wxString::Format("MyApp-%s", userId);
 }
 
-wxSingleInstanceChecker* MyApp::AcquireInstanceLock(const wxString& userId, const wxString& lockDir)
+InstanceLock* MyApp::AcquireInstanceLock(const wxString& userId, const wxString& lockDir)
 {
-    auto* checker = new wxSingleInstanceChecker;
-    checker->Create(InstanceLockName(userId), lockDir);
-    if (checker->IsAnotherRunning()) {
-        delete checker;
-        wxLogError(_("Program already running,aborting."));
+    auto* lock = new InstanceLock(InstanceLockName(userId), lockDir);
+    if (lock->GetState() == InstanceLock::HELD_ELSEWHERE) {
+        wxString text = _("Program already running,aborting.") + "\n";
+        if (lock->GetHolderPid() > 0)
+            text += wxString::Format(_(L"锁文件 %s 由正在运行的进程 %ld 持有。"), lock->GetPath(),
+                                     lock->GetHolderPid());
+        else
+            text += wxString::Format(_(L"锁文件 %s 由正在运行的另一个副本持有。"), lock->GetPath());
+        delete lock;
+        wxLogError("%s", text);
         return nullptr;
     }
-    return checker;
+    // A home folder that cannot be written keeps nobody from working.
+    if (lock->GetState() == InstanceLock::NOT_HELD)
+        wxLogSysError(lock->GetError(), _(L"无法使用锁文件 %s，不能确认程序是否已在运行。"), lock->GetPath());
+    return lock;
+}
+
+void MyApp::ReleaseInstanceLock()
+{
+    if (m_checker)
+        m_checker->Release();
 }
 
 void MyApp::OnInitCmdLine(wxCmdLineParser& parser)

@@ -3,8 +3,8 @@
 
 #include <wx/app.h>
 
+class InstanceLock;
 class MyFrame;
-class wxSingleInstanceChecker;
 
 // The application: one copy per user, the main window and its poll timer.
 class MyApp : public wxApp
@@ -33,14 +33,16 @@ public:
     // The lock name of a user's copy: "MyApp-<user id>".
     static wxString InstanceLockName(const wxString& userId);
     // Takes the user's lock in lockDir (empty: the home folder). When another
-    // copy holds it, logs "Program already running,aborting." and returns
-    // null; otherwise the held checker.
-    static wxSingleInstanceChecker* AcquireInstanceLock(const wxString& userId,
-                                                        const wxString& lockDir);
+    // running copy holds it, logs "Program already running,aborting." with
+    // the lock file's name and returns null; otherwise the lock (not held
+    // when the file could not be made: the program starts all the same).
+    static InstanceLock* AcquireInstanceLock(const wxString& userId, const wxString& lockDir);
+    // Gives the lock up at the program's end.
+    void ReleaseInstanceLock();
 
     MyFrame* m_frame = nullptr;
-    // Held for the life of the process, never deleted.
-    wxSingleInstanceChecker* m_checker = nullptr;
+    // Held until the program ends.
+    InstanceLock* m_checker = nullptr;
 
 private:
     bool m_startDemo = false;

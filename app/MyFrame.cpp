@@ -40,6 +40,7 @@
 #include "InjectorCalcDialog.h"
 #include "LoadSaveSelector.h"
 #include "MapPane.h"
+#include "MyApp.h"
 #include "OscylPane.h"
 #include "PanelCS.h"
 #include "PortOpenError.h"
@@ -47,6 +48,7 @@
 #include "SerialPortDialog.h"
 #include "SerialPortList.h"
 #include "SettingsFileTransfer.h"
+#include "SymlinkTarget.h"
 #include "UiUpdates.h"
 
 namespace
@@ -423,8 +425,10 @@ bool MyFrame::SavePortConfig()
     wxFileConfig config(empty, wxConvUTF8);
     config.Write("/Port", m_portName);
     // Written beside and renamed over the old file, so a failed write never
-    // leaves half a file behind.
-    wxTempFileOutputStream out(m_configPath);
+    // leaves half a file behind; through a link, beside the file it names,
+    // as settings files are: the link stays a link.
+    const std::string target = SymlinkTarget(std::string(m_configPath.fn_str()));
+    wxTempFileOutputStream out(wxString(target.c_str(), wxConvFile));
     if (out.IsOk() && config.Save(out, wxConvUTF8) && out.Commit())
         return true;
     out.Discard();
@@ -606,6 +610,10 @@ void MyFrame::OnServiceInfo(wxCommandEvent&)
 void MyFrame::OnClose(wxCloseEvent&)
 {
     PrepareExit();
+    // Last: a copy started from now on finds the port free and the
+    // configuration written.
+    if (auto* app = dynamic_cast<MyApp*>(wxTheApp))
+        app->ReleaseInstanceLock();
     // The process ends here, as it always has: nothing is torn down after
     // the port is closed and the configuration written.
     std::fflush(nullptr);

@@ -3,19 +3,19 @@
 // saving writes the block of the next parameter frame.
 #include "Controller.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/file.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 
 #include "ParamPacket.h"
+#include "SymlinkTarget.h"
 
 namespace
 {
@@ -25,27 +25,79 @@ wxString Translated(const char* utf8)
     return wxGetTranslation(wxString::FromUTF8(utf8));
 }
 
-// The whole file, only when it is exactly one settings block. Anything
-// shorter, longer or unreadable must never reach the ECU in part.
-bool ReadSettingsFile(const wxString& path, std::string& block)
+// Why a file could not be read, from the system's error code.
+wxString ReadFailureReason(int code)
 {
-    // The message box below is the one report; no second one from the file layer.
-    wxLogNull quiet;
-    wxFile file;
-    if (!wxFile::Exists(path) || !file.Open(path, wxFile::read))
-        return false;
-    if (file.Length() != static_cast<wxFileOffset>(kSettingsBlockSize))
-        return false;
+    const char* reason = nullptr;
+    switch (code)
+    {
+    case ENOENT:
+        reason = "文件不存在";
+        break;
+    case EACCES:
+    case EPERM:
+        reason = "没有读取这个文件的权限";
+        break;
+    case EISDIR:
+        reason = "这是一个文件夹，不是文件";
+        break;
+    default:
+        return wxString::Format(Translated("原因：系统错误 %d：%s"), code, wxSysErrorMsgStr(code));
+    }
+    return wxString::Format(Translated("原因：%s（系统错误 %d）"), Translated(reason), code);
+}
+
+wxString SizeReason(unsigned long long size)
+{
+    return wxString::Format(Translated("原因：文件大小为 %llu 字节，设置文件应为 %u 字节"), size,
+                            static_cast<unsigned>(kSettingsBlockSize));
+}
+
+// The whole file, only when it is exactly one settings block; otherwise why
+// not. Anything shorter, longer or unreadable must never reach the ECU in
+// part, and neither must a block of one byte over and over: erased flash or
+// a blank card reads all 0xFF, a file zero-filled by a crash all 0x00, and
+// sent, either would overwrite the car's whole configuration with nothing.
+wxString ReadSettingsFile(const wxString& path, std::string& block)
+{
+    const std::string name(path.fn_str());
+    struct stat st;
+    if (name.empty() || stat(name.c_str(), &st) != 0)
+        return ReadFailureReason(name.empty() ? ENOENT : errno);
+    if (S_ISDIR(st.st_mode))
+        return ReadFailureReason(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return Translated("原因：这不是普通文件");
+    if (st.st_size != static_cast<off_t>(kSettingsBlockSize))
+        return SizeReason(static_cast<unsigned long long>(st.st_size));
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadFailureReason(errno);
     block.assign(kSettingsBlockSize, '\0');
     std::size_t got = 0;
+    int error = 0;
     while (got < kSettingsBlockSize)
     {
-        const ssize_t n = file.Read(&block[got], kSettingsBlockSize - got);
-        if (n == wxInvalidOffset || n == 0)
-            return false;
+        const ssize_t n = read(fd, &block[got], kSettingsBlockSize - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            error = n < 0 ? errno : 0;
+            break;
+        }
         got += static_cast<std::size_t>(n);
     }
-    return true;
+    close(fd);
+    if (error != 0)
+        return ReadFailureReason(error);
+    if (got != kSettingsBlockSize)
+        return SizeReason(got);
+    if (std::all_of(block.begin(), block.end(), [&](char c) { return c == block[0]; }))
+        return wxString::Format(Translated("原因：%u 个字节全部相同（0x%02X），文件中没有设置"),
+                                static_cast<unsigned>(kSettingsBlockSize),
+                                static_cast<unsigned>(static_cast<unsigned char>(block[0])));
+    return wxString();
 }
 
 // Keeps the file layer quiet meanwhile and notes the system's error code it
@@ -114,26 +166,6 @@ wxString SaveFailureReason(int code)
     return wxString::Format(Translated("原因：系统错误 %d：%s"), code, wxSysErrorMsgStr(code));
 }
 
-// The file a path names: a symlink is followed to the file it points to,
-// which may not exist yet. The link itself must stay.
-std::string ResolvedTarget(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops)
-    {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = readlink(path.c_str(), &link[0], link.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
-            return path;
-        link.resize(static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = link[0] == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
-    }
-    return path;
-}
-
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
     std::size_t done = 0;
@@ -153,7 +185,8 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 // a failed or interrupted save leaves the old file whole, never no file.
 bool WriteSettingsFile(const wxString& path, const unsigned char* block)
 {
-    const std::string target = ResolvedTarget(std::string(path.fn_str()));
+    // Through a link, the link stays and the file it names gets the block.
+    const std::string target = SymlinkTarget(std::string(path.fn_str()));
     struct stat old;
     const bool existed = stat(target.c_str(), &old) == 0;
     std::string temp;
@@ -191,9 +224,11 @@ bool WriteSettingsFile(const wxString& path, const unsigned char* block)
 bool Controller::LoadSettingsFile(const wxString& path)
 {
     std::string block;
-    if (!ReadSettingsFile(path, block))
+    const wxString why = ReadSettingsFile(path, block);
+    if (!why.empty())
     {
-        const wxString text = Translated("无效的文件设置 ");
+        // The first line as it always was; the second says what is wrong.
+        const wxString text = Translated("无效的文件设置 ") + "\n" + why;
         const wxString caption = Translated("错误 ");
         if (m_host)
             m_host->ShowMessage(text, caption);

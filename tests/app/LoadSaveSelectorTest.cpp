@@ -56,7 +56,8 @@ TEST_F(LoadSaveSelectorTest, LoadSendsOnlyAWholeFileAndIsConfirmedByTheFrameBehi
     ModalCatcher catcher;
     Press(LoadSaveSelector::ID_LOAD, "short.xse");
     EXPECT_EQ(m_calls, (std::vector<wxString>{L"选择一个设置文件 |./settings/|*.xse|11"}));
-    EXPECT_EQ(catcher.m_messages, (std::vector<wxString>{L"无效的文件设置 "}));
+    EXPECT_EQ(catcher.m_messages,
+              (std::vector<wxString>{L"无效的文件设置 \n原因：文件大小为 553 字节，设置文件应为 554 字节"}));
     EXPECT_TRUE(Queued().empty());
 
     Press(LoadSaveSelector::ID_LOAD, "good.xse");

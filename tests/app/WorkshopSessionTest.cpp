@@ -9,6 +9,9 @@
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "DiagnosticDialog.h"
 #include "GuZhangMa.h"
 #include "LoadSaveSelector.h"
@@ -219,6 +222,54 @@ TEST_F(WorkshopSessionTest, EraseSaveLoadAndServiceIntervalReachTheEcu)
     EXPECT_EQ(catcher.m_dialogs, (std::vector<wxString>{L"汽车数据资料： ", L"保养设定 "}));
     ASSERT_TRUE(Serve([&] { return FindOnWire(59, from) < m_wire.size(); }));
     EXPECT_EQ(NextServiceIn(m_wire[FindOnWire(59, from)]), 1440000u);
+}
+
+TEST_F(WorkshopSessionTest, AFileThatHoldsNothingOrCannotBeReadNeverReachesTheEcu)
+{
+    StartPolling(Session(PatternBlock(554, 3)));
+    Bytes oneDiffers(554, 0xFF);
+    oneDiffers[300] = 0xFE;
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        bool readable;
+        const wchar_t* why; // null: the file goes out
+    } cases[] = {
+        {"erased.xse", Bytes(554, 0xFF), true, L"原因：554 个字节全部相同（0xFF），文件中没有设置"},
+        {"zeroed.xse", Bytes(554, 0x00), true, L"原因：554 个字节全部相同（0x00），文件中没有设置"},
+        {"same.xse", Bytes(554, 0x5A), true, L"原因：554 个字节全部相同（0x5A），文件中没有设置"},
+        {"short.xse", PatternBlock(553, 1), true, L"原因：文件大小为 553 字节，设置文件应为 554 字节"},
+        {"locked.xse", PatternBlock(554, 1), false, L"原因：没有读取这个文件的权限（系统错误 13）"},
+        {"one-differs.xse", oneDiffers, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmdtest::WriteFile(m_dir / c.name, c.bytes);
+        chmod((m_dir / c.name).c_str(), c.readable ? 0644 : 0);
+        m_answer = c.name;
+        ModalCatcher catcher;
+        const std::size_t from = m_wire.size();
+        {
+            // Root reads any file: the load runs as nobody then.
+            const bool drop = !c.readable && geteuid() == 0;
+            ASSERT_TRUE(!drop || seteuid(65534) == 0);
+            Press(m_frame, LoadSaveSelector::ID_LOAD);
+            ASSERT_TRUE(!drop || seteuid(0) == 0);
+        }
+        if (c.why) {
+            EXPECT_EQ(catcher.m_messages, (std::vector<wxString>{wxString(L"无效的文件设置 \n") + c.why}));
+            // Polling goes on; the block never does.
+            ASSERT_TRUE(Serve([&] { return FindOnWire(1, from) < m_wire.size(); }));
+            EXPECT_EQ(FindOnWire(26, from), m_wire.size());
+            EXPECT_FALSE(Status().StartsWith(L"正在载入设置文件"));
+        } else {
+            EXPECT_TRUE(catcher.m_messages.empty());
+            ASSERT_TRUE(Serve([&] { return Status().StartsWith(L"设置文件已载入："); })) << Status();
+            ASSERT_LT(FindOnWire(26, from), m_wire.size());
+            EXPECT_EQ(m_wire[FindOnWire(26, from)], RequestFrame(26, c.bytes));
+        }
+    }
 }
 
 TEST_F(WorkshopSessionTest, DemoTriesEverythingOnItsOwnValuesAndSaysNothingWentOut)

@@ -44,8 +44,12 @@ protected:
     {
         if (m_host.m_messages.size() != messagesBefore + 1)
             return false;
+        // The box's first line as it always was, then one line on why.
         const auto& m = m_host.m_messages.back();
-        return m.first == wxString::FromUTF8("无效的文件设置 ") && m.second == wxString::FromUTF8("错误 ");
+        wxString why;
+        return m.first.StartsWith(wxString::FromUTF8("无效的文件设置 \n"), &why) &&
+               why.StartsWith(wxString::FromUTF8("原因：")) && !why.Contains("\n") &&
+               m.second == wxString::FromUTF8("错误 ");
     }
 
     // A parameter reply whose settings block is block, through the parser.
