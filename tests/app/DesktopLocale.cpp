@@ -3,22 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "GuiTest.h"
 #include "MyApp.h"
 
 namespace
 {
 struct DesktopLocale : ::testing::Environment
 {
-    void SetUp() override
-    {
-        setenv("LANG", DESKTOP_LOCALE, 1);
-        unsetenv("LC_ALL");
-        unsetenv("LANGUAGE");
-        MyApp::UseUserLocale();
-    }
+    void SetUp() override { MyApp::UseUserLocale(); }
 };
 
+// Before main: the test main sets the desktop up before the toolkit starts.
+const bool kDesktopSet = (guitest::SetDesktopLocale(DESKTOP_LOCALE), true);
 const ::testing::Environment* const kDesktopLocale = ::testing::AddGlobalTestEnvironment(new DesktopLocale);
 }

@@ -23,11 +23,16 @@
 #include <X11/Xlib.h>
 
 #include "SimulatedEcu.h"
+#include "TestDesktop.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// The program finds its windows through X on the tests' own desktop, not
+// the runner's; set before any thread starts, the program inherits it.
+const bool kDesktopPinned = (guitest::PinDesktop(1, "C.UTF-8"), true);
 
 struct Seen
 {

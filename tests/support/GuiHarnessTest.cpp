@@ -7,7 +7,22 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/settings.h>
+#include <wx/stdpaths.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST(GuiHarness, ToolkitAssertionBecomesFailure)
 {
@@ -28,4 +43,76 @@ TEST(GuiHarness, WaitForDrivesTimers)
     EXPECT_TRUE(guitest::WaitFor([&] { return fired >= 3; }));
     timer.Stop();
     EXPECT_FALSE(guitest::WaitFor([] { return false; }, std::chrono::milliseconds(20)));
+}
+
+namespace
+{
+// What a test sees of its desktop: the scale, a text's and a button's size,
+// the theme's colour, GTK's own words once the locale is taken from the
+// environment (as the program does).
+wxString DesktopSeen()
+{
+    wxFrame* frame = guitest::SharedFrame();
+    const wxSize text = frame->GetTextExtent("Quenvar 1.50");
+    const wxSize button = wxButton(frame, wxID_ANY, "Quenvar").GetBestSize();
+    const wxString face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE).GetAsString(wxC2S_HTML_SYNTAX);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "");
+    const wxString cancel = wxString::FromUTF8(dgettext("gtk30", "_Cancel"));
+    std::setlocale(LC_ALL, before.c_str());
+    return wxString::Format("scale %g, text %dx%d, button %dx%d %s, %s", frame->GetContentScaleFactor(),
+                            text.x, text.y, button.x, button.y, face, cancel);
+}
+}
+
+TEST(GuiHarness, RunnersDesktopDoesNotReachTheTests)
+{
+    // The same test run again by itself below: it tells what it saw.
+    if (std::getenv("QUENVAR_TELL_DESKTOP")) {
+        std::cout << "desktop: " << DesktopSeen() << "\nhome: " << wxGetHomeDir() << "\n";
+        return;
+    }
+    const wxString seen = DesktopSeen();
+    // A runner's home with GTK settings of its own: a large font.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-runner-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const std::filesystem::path runnersHome = pattern;
+    std::filesystem::create_directories(runnersHome / ".config/gtk-3.0");
+    std::ofstream(runnersHome / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-font-name=Sans 20\n";
+    auto entries = [&] {
+        const std::filesystem::recursive_directory_iterator all(runnersHome);
+        return std::distance(begin(all), end(all));
+    };
+    const auto runnersEntries = entries();
+    using Variables = std::vector<std::pair<wxString, wxString>>;
+    const std::pair<const char*, Variables> runners[] = {
+        {"HiDPI", {{"GDK_SCALE", "2"}, {"GDK_DPI_SCALE", "1.5"}}},
+        {"Chinese", {{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "zh_CN"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}},
+        {"German", {{"LC_ALL", "de_DE.UTF-8"}}},
+        {"themed", {{"GTK_THEME", "Adwaita:dark"}}},
+    };
+    for (const auto& [name, variables] : runners) {
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.env["QUENVAR_TELL_DESKTOP"] = "1";
+        env.env["HOME"] = runnersHome.string();
+        for (const auto& [variable, value] : variables)
+            env.env[variable] = value;
+        const wxString command = wxString::Format(
+            "\"%s\" --gtest_filter=GuiHarness.RunnersDesktopDoesNotReachTheTests --scale=%g",
+            wxStandardPaths::Get().GetExecutablePath(), guitest::SharedFrame()->GetContentScaleFactor());
+        wxArrayString output, errors;
+        EXPECT_EQ(0, wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE, &env)) << name;
+        wxString childSeen, childHome;
+        for (const wxString& line : output) {
+            line.StartsWith("desktop: ", &childSeen);
+            line.StartsWith("home: ", &childHome);
+        }
+        EXPECT_EQ(seen.utf8_string(), childSeen.utf8_string()) << name;
+        // A home of its own, gone when it ended; the runner's is left as it was.
+        EXPECT_FALSE(childHome.empty()) << name;
+        EXPECT_FALSE(std::filesystem::exists(childHome.utf8_string())) << name << ": " << childHome;
+        EXPECT_EQ(runnersEntries, entries()) << name;
+    }
+    std::filesystem::remove_all(runnersHome);
 }

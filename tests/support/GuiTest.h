@@ -26,6 +26,10 @@ void UpdateUiAsIdle(wxWindow* root);
 
 // Number of toolkit assertions seen so far (each one also fails the test).
 int AssertionCount();
+
+// Sets the locale (LANG) of the desktop the tests run on, C.UTF-8 unless
+// set; call from a static initializer, the test main applies it at start.
+void SetDesktopLocale(const char* locale);
 }
 
 #endif

@@ -1,7 +1,9 @@
-// Shared main for GUI tests: starts the toolkit without showing a window and
-// turns every toolkit assertion into a test failure.
+// Shared main for GUI tests: starts the toolkit without showing a window, on
+// a desktop of its own (scale, locale, HOME), and turns every toolkit
+// assertion into a test failure.
 
 #include "GuiTest.h"
+#include "TestDesktop.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -10,13 +12,48 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace
 {
 int g_assertions = 0;
+// Constant-initialized: set from other files' static initializers.
+const char* g_desktopLocale = "C.UTF-8";
+
+// "--scale=N" asks for a content scale of N (CTest's "scale2." runs); it is
+// taken out of argv. 1 without it, whatever GDK_SCALE the runner has.
+int TakeScaleArgument(int& argc, char** argv)
+{
+    int scale = 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--scale=", 8) == 0)
+            scale = std::max(1, std::atoi(argv[i] + 8));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return scale;
+}
+
+// A home of this process: what the toolkit and the program keep under HOME
+// (settings, recent files, the per-user lock) neither reads the runner's
+// nor is left in it.
+std::filesystem::path MakePrivateHome()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-home-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    setenv("HOME", pattern.c_str(), 1);
+    return pattern;
+}
 
 // Xvfb, unless started with -noreset, resets itself whenever its last client
 // leaves and refuses connections meanwhile: with tests starting one after
@@ -59,12 +96,33 @@ int guitest::AssertionCount()
     return g_assertions;
 }
 
+void guitest::SetDesktopLocale(const char* locale)
+{
+    g_desktopLocale = locale;
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (done by CTest before a run) needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+
+    guitest::PinDesktop(TakeScaleArgument(argc, argv), g_desktopLocale);
+    const std::filesystem::path home = MakePrivateHome();
+    if (home.empty()) {
+        fprintf(stderr, "cannot make a home for the tests\n");
+        return 2;
+    }
+    struct RemoveHome
+    {
+        std::filesystem::path path;
+        ~RemoveHome()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeHome{home};
 
     Display* held = HoldDisplay();
     struct Release
