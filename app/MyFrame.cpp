@@ -276,6 +276,17 @@ void MyFrame::CreateControls()
 
     SetSizer(frameSizer);
     Layout();
+
+    // Showing the window has GTK place the controls of every page, the
+    // hidden ones too, before the notebook has sized the pages: a page still
+    // at its default 20 x 20 would squeeze them below their minimum.
+    for (std::size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+        wxWindow* page = m_notebook->GetPage(i);
+        wxSize size = m_notebook->GetClientSize();
+        size.IncTo(page->GetBestSize());
+        page->SetSize(size);
+        page->Layout();
+    }
 }
 
 // --- Forwarders and the controller host ---

@@ -39,6 +39,22 @@ const wxColour kSwatchColours[MyFrame::kCylinders] = {
     wxColour(128, 90, 0),  wxColour(255, 180, 205), wxColour(255, 163, 0), wxColour(255, 255, 0),
     wxColour(0, 127, 0),   wxColour(0, 0, 253),     wxColour(129, 0, 127), wxColour(195, 195, 195)};
 
+// wx gives a static box's contents the box's whole width and all its
+// height below the label, but GTK draws its frame inside that: a pixel on
+// either side and below, and a pixel more above than wx leaves for the
+// label. Contents kept this far from the right and bottom stay clear of it.
+const int kFrameInset = 2;
+
+// A box around a sizer of the given orientation, which it returns to fill.
+wxBoxSizer* AddFramedBox(wxSizer* parent, wxStaticBox* box, int orientation, const wxSizerFlags& flags)
+{
+    auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
+    auto* contents = new wxBoxSizer(orientation);
+    boxSizer->Add(contents, wxSizerFlags(1).Expand().Border(wxRIGHT | wxBOTTOM, kFrameInset));
+    parent->Add(boxSizer, flags);
+    return contents;
+}
+
 wxFont LabelFont()
 {
     // Tahoma is a Windows face; on GTK the labels take the default face, bold.
@@ -65,7 +81,7 @@ void MyFrame::CreateLiveArea(wxSizer* frameSizer)
 void MyFrame::CreateLiveBox(wxSizer* row)
 {
     m_liveBox = new wxStaticBox(this, wxID_ANY, wxEmptyString);
-    auto* liveSizer = new wxStaticBoxSizer(m_liveBox, wxVERTICAL);
+    wxBoxSizer* liveSizer = AddFramedBox(row, m_liveBox, wxVERTICAL, wxSizerFlags().Expand());
     auto* quad = new wxFlexGridSizer(2, 2, 0, 0);
 
     const wxFont font = LabelFont();
@@ -81,7 +97,7 @@ void MyFrame::CreateLiveBox(wxSizer* row)
     };
     auto addGroup = [&](const wchar_t* title, std::initializer_list<Reading> readings) {
         auto* box = new wxStaticBox(m_liveBox, wxID_ANY, _(title));
-        auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
+        wxBoxSizer* boxSizer = AddFramedBox(quad, box, wxVERTICAL, wxSizerFlags().Expand().Border(wxALL, 1));
         auto* rows = new wxFlexGridSizer(3, 2, 4);
         rows->AddGrowableCol(2);
         for (const Reading& r : readings) {
@@ -96,7 +112,6 @@ void MyFrame::CreateLiveBox(wxSizer* row)
             rows->Add(*r.value, wxSizerFlags().CenterVertical().Expand());
         }
         boxSizer->Add(rows, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 3));
-        quad->Add(boxSizer, wxSizerFlags().Expand().Border(wxALL, 1));
     };
     // Pressures: 16 bits of 0.01 bar; temperatures: -128..127 degrees;
     // oxygen sensors 0..5 V, battery up to 16.3 V; speed: 8 bits of 100 rpm.
@@ -110,13 +125,12 @@ void MyFrame::CreateLiveBox(wxSizer* row)
     addGroup(L"转速[Rpm]", {{L"转速", ChannelColours[9], &m_rpmText, "0000", "00000"}});
 
     liveSizer->Add(quad, wxSizerFlags(1).Expand());
-    row->Add(liveSizer, wxSizerFlags().Expand());
 }
 
 void MyFrame::CreateInjectionBox(wxSizer* row)
 {
     m_injectionBox = new wxStaticBox(this, wxID_ANY, _(L"喷嘴脉宽"));
-    auto* boxSizer = new wxStaticBoxSizer(m_injectionBox, wxVERTICAL);
+    wxBoxSizer* boxSizer = AddFramedBox(row, m_injectionBox, wxVERTICAL, wxSizerFlags().Expand());
 
     auto* captions = new wxBoxSizer(wxHORIZONTAL);
     auto* petrolCaption = new wxStaticText(m_injectionBox, wxID_ANY, _(L"汽油[mS]"));
@@ -193,13 +207,14 @@ void MyFrame::CreateInjectionBox(wxSizer* row)
         columns->Add(column, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 1));
     }
     boxSizer->Add(columns, wxSizerFlags(1).Expand());
-    row->Add(boxSizer, wxSizerFlags().Expand());
 }
 
 void MyFrame::CreateFuelBox(wxSizer* row)
 {
     m_fuelBox = new wxStaticBox(this, wxID_ANY, _(L"燃料切换"));
-    auto* boxSizer = new wxStaticBoxSizer(m_fuelBox, wxVERTICAL);
+    // The last box takes what the row leaves, so the area ends where the
+    // notebook does.
+    wxBoxSizer* boxSizer = AddFramedBox(row, m_fuelBox, wxVERTICAL, wxSizerFlags(1).Expand());
 
     auto makeLamp = [this]() {
         auto* lamp = new FilledBoxCtrl(m_fuelBox, wxID_ANY, 0, 0, 16, 16);
@@ -233,9 +248,6 @@ void MyFrame::CreateFuelBox(wxSizer* row)
     boxSizer->Add(levelRow, wxSizerFlags().Center().Border(wxALL, 4));
     boxSizer->AddSpacer(6);
     boxSizer->Add(switchRow, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 4));
-    // The last box takes what the row leaves, so the area ends where the
-    // notebook does.
-    row->Add(boxSizer, wxSizerFlags(1).Expand());
 }
 
 // --- Live data and parameters ---

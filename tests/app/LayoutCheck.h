@@ -4,9 +4,15 @@
 class wxWindow;
 
 // Adds a failure for every shown window below root (top-level windows
-// excepted) that reaches out of its parent, overlaps a shown sibling, or is
-// narrower (labels: also lower) than its text needs; only root's own
-// children unless intoChildren.
+// excepted, and a frame's tool and status bars) that reaches out of the
+// part of its parent that shows it, overlaps a shown sibling, is smaller
+// than its minimum, or is narrower (labels: also lower) than its text
+// needs; only root's own children unless intoChildren.
 void ExpectTidyLayout(wxWindow* root, bool intoChildren = true);
+
+// Adds a failure for every window below root that is smaller than its
+// minimum and would be shown: the hidden pages of a notebook count, as GTK
+// lays them out too.
+void ExpectNothingSqueezed(wxWindow* root);
 
 #endif

@@ -1,6 +1,7 @@
 #include "Screenshot.h"
 
 #include <wx/filename.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -11,7 +12,13 @@ bool SaveScreenshotIfAsked(wxWindow* window, const wxString& fileName, bool whol
     wxString dir;
     if (!wxGetEnv("QUENVAR_SCREENSHOT_DIR", &dir) || dir.empty())
         return true;
+    // With no window manager on the virtual display nothing activates a
+    // window but this raise, which sets the input focus itself; GTK learns
+    // of it only later, and until then draws the window's texts greyed out.
     window->Raise();
+    auto* top = wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow);
+    if (!top || !guitest::WaitFor([top] { return top->IsActive(); }))
+        return false;
     window->Refresh();
     window->Update();
     guitest::ProcessPendingEvents();
