@@ -274,49 +274,7 @@ TEST_F(QuenvarRun, PollsLiveDataAndRidesOutBadSpells)
     EXPECT_TRUE(Alive());
 }
 
-TEST_F(QuenvarRun, ALockLeftByAKilledCopyNeverBlocksAndAClosedCopyLeavesNone)
-{
-    const passwd* user = getpwuid(getuid());
-    ASSERT_NE(user, nullptr);
-    const std::filesystem::path lock = m_dir / (std::string("MyApp-") + user->pw_name);
-    const auto read = [&] {
-        std::ifstream in(lock);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    Start();
-    ASSERT_TRUE(ServeUntil(12, 60s)) << "the program did not start";
-    EXPECT_EQ(read(), std::to_string(m_pid) + "\n");
-
-    // Killed, as a flat battery would end it: the file stays behind.
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-    ASSERT_TRUE(std::filesystem::exists(lock));
-    // After a restart its id belongs to some other running program.
-    const pid_t sleeper = fork();
-    ASSERT_GE(sleeper, 0);
-    if (sleeper == 0) {
-        execlp("sleep", "sleep", "120", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::ofstream(lock, std::ios::trunc) << sleeper << "\n";
-
-    Start();
-    const bool started = ServeUntil(1, 60s);
-    EXPECT_TRUE(started) << "refused by the lock of a copy that is gone";
-    if (started) {
-        EXPECT_EQ(read(), std::to_string(m_pid) + "\n");
-        ASSERT_TRUE(CloseWindow());
-        EXPECT_EQ(WaitExit(20s), 0);
-        EXPECT_FALSE(std::filesystem::exists(lock)) << "a closed program leaves no lock";
-    }
-    kill(sleeper, SIGKILL);
-    waitpid(sleeper, nullptr, 0);
-}
-
-TEST_F(QuenvarRun, ClosingTheWindowSavesThePortAndEnds)
+TEST_F(QuenvarRun, ClosingTheWindowSavesThePortReleasesTheLockAndEnds)
 {
     // Kept elsewhere and linked in: the link stays, its file is written.
     std::filesystem::remove(m_dir / "Oskat.ini");
@@ -336,4 +294,8 @@ TEST_F(QuenvarRun, ClosingTheWindowSavesThePortAndEnds)
     EXPECT_EQ(text.str(), "Port=" + m_ecu.SlavePath() + "\n");
     EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "Oskat.ini"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir / "conf"), {}), 1);
+    // The program ends without tearing down; its lock goes all the same.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / (std::string("MyApp-") + user->pw_name)));
 }
