@@ -497,6 +497,7 @@ void MyFrame::OnPollTimer(wxTimerEvent&)
 {
     if (!theController)
         return;
+    const auto start = std::chrono::steady_clock::now();
     SetStatusText(theController->m_connected ? kLinkUp : kLinkDown, 0);
     if (!theController->m_linkLost)
         theController->PollTick();
@@ -506,9 +507,10 @@ void MyFrame::OnPollTimer(wxTimerEvent&)
     // request the tick sent went out at its end: after a slow tick (a long
     // redraw, the demo feed's pause, a busy machine) the next read would
     // come before the ECU could answer and the request would go out again,
-    // and GTK, whose redraws rank below timers, would not paint. The reply
-    // gets a whole interval from when its request went out.
-    if (m_pollTimer.IsRunning())
+    // and GTK, whose redraws rank below timers, would not paint. Then the
+    // interval is counted afresh, from when the request went out.
+    if (m_pollTimer.IsRunning() &&
+        std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(kSlowTickMs))
         m_pollTimer.Start(kPollIntervalMs, wxTIMER_CONTINUOUS);
 }
 

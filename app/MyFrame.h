@@ -59,6 +59,8 @@ class MyFrame : public wxFrame, public ControllerObserver, public ControllerHost
 {
 public:
     static constexpr int kPollIntervalMs = 50;
+    // A tick this long or longer has the next one a whole interval after it.
+    static constexpr int kSlowTickMs = kPollIntervalMs / 5;
     static constexpr int kCylinders = 8;
     static constexpr int kLamps = 6;
     // Longest wait for a calibration's stop to be answered before the line
