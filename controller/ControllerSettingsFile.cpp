@@ -25,26 +25,32 @@ wxString Translated(const char* utf8)
     return wxGetTranslation(wxString::FromUTF8(utf8));
 }
 
+// The reason line for a system error code: named when known, else the
+// system's own words, in the language it was set up with.
+wxString SystemReason(int code, const char* reason)
+{
+    if (code == 0)
+        return Translated("原因：未知");
+    if (reason)
+        return wxString::Format(Translated("原因：%s（系统错误 %d）"), Translated(reason), code);
+    return wxString::Format(Translated("原因：系统错误 %d：%s"), code, wxSysErrorMsgStr(code));
+}
+
 // Why a file could not be read, from the system's error code.
 wxString ReadFailureReason(int code)
 {
-    const char* reason = nullptr;
     switch (code)
     {
     case ENOENT:
-        reason = "文件不存在";
-        break;
+        return SystemReason(code, "文件不存在");
     case EACCES:
     case EPERM:
-        reason = "没有读取这个文件的权限";
-        break;
+        return SystemReason(code, "没有读取这个文件的权限");
     case EISDIR:
-        reason = "这是一个文件夹，不是文件";
-        break;
+        return SystemReason(code, "这是一个文件夹，不是文件");
     default:
-        return wxString::Format(Translated("原因：系统错误 %d：%s"), code, wxSysErrorMsgStr(code));
+        return SystemReason(code, nullptr);
     }
-    return wxString::Format(Translated("原因：%s（系统错误 %d）"), Translated(reason), code);
 }
 
 wxString SizeReason(unsigned long long size)
@@ -158,12 +164,7 @@ wxString SaveFailureReason(int code)
     default:
         break;
     }
-    if (code == 0)
-        return Translated("原因：未知");
-    if (reason)
-        return wxString::Format(Translated("原因：%s（系统错误 %d）"), Translated(reason), code);
-    // The system's own words, in the language it was set up with.
-    return wxString::Format(Translated("原因：系统错误 %d：%s"), code, wxSysErrorMsgStr(code));
+    return SystemReason(code, reason);
 }
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
