@@ -20,6 +20,8 @@ TEST_F(SettingsTest, TextThatIsNoNumberInAnInjectorCorrectionSendsNothing)
     InjectorsDialog* dialog = m_page->GetInjectorsDialog();
     ASSERT_TRUE(dialog && guitest::WaitFor([&] { return dialog->IsShownOnScreen(); }));
     wxSpinCtrl* first = dialog->GetSpin(0);
+    // Another program's window there would take the click.
+    ASSERT_EQ("", guitest::ForeignWindowsOver(first)) << "the field is covered";
     wxUIActionSimulator sim;
     sim.MouseMove(first->GetScreenRect().GetPosition() + wxPoint(8, first->GetSize().y / 2));
     sim.MouseClick();

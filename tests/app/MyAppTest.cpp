@@ -13,9 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <wx/arrstr.h>
-#include <wx/utils.h>
-
+#include "ChildProcess.h"
 #include "InstanceLock.h"
 #include "MyApp.h"
 
@@ -31,17 +29,9 @@ struct ProbeResult
 // takes the lock where the program does: in its HOME, here home.
 ProbeResult RunProbe(const wxString& user, const std::filesystem::path& home)
 {
-    wxExecuteEnv env;
-    wxGetEnvMap(&env.env);
-    env.env["HOME"] = wxString(home.string());
-    wxArrayString output;
-    wxArrayString errors;
-    const wxString command = wxString::Format("\"%s\" \"%s\" \"\"", INSTANCE_LOCK_PROBE, user);
-    const long code = wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
-    wxString text;
-    for (const wxString& line : errors)
-        text += line + "\n";
-    return {code, text};
+    const testproc::Finished run =
+        testproc::RunBound({{INSTANCE_LOCK_PROBE, user.utf8_string(), ""}, {{"HOME", home.string()}}});
+    return {run.status, wxString::FromUTF8(run.err)};
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -72,12 +62,8 @@ std::filesystem::path PrivateHome()
 TEST(MyAppTest, LocksLeftByCopiesThatDiedNeverBlockAStart)
 {
     // A running program whose id a dead copy's lock may name after a restart.
-    const pid_t sleeper = fork();
-    ASSERT_GE(sleeper, 0);
-    if (sleeper == 0) {
-        execlp("sleep", "sleep", "120", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t sleeper = testproc::StartBound({{"sleep", "120"}, {}, {}, "/dev/null"});
+    ASSERT_GT(sleeper, 0);
     const struct
     {
         const char* what;

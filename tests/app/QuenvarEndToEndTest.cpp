@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "ChildProcess.h"
+#include "DisplaySearch.h"
 #include "SimulatedEcu.h"
 #include "TestDesktop.h"
 
@@ -50,6 +50,8 @@ protected:
         char pattern[] = "/tmp/quenvar-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
+        // Gone with this process even when it dies before TearDown.
+        testproc::RemoveWhenThisProcessEnds(m_dir);
         ASSERT_TRUE(m_ecu.IsOpen());
         // The program reads in its own process, so delivery cannot be watched.
         m_ecu.SetWaitForDelivery(false);
@@ -71,23 +73,13 @@ protected:
             std::filesystem::remove_all(m_dir, ignored);
     }
 
+    // The program ends with this process, however it ends: a test that
+    // dies must not leave it on the display the other tests share.
     void Start()
     {
-        m_pid = fork();
-        ASSERT_GE(m_pid, 0);
-        if (m_pid == 0) {
-            // Own home too: the per-user lock lives there.
-            if (chdir(m_dir.c_str()) != 0)
-                _exit(126);
-            setenv("HOME", m_dir.c_str(), 1);
-            const int fd = open("quenvar.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            execl(QUENVAR_BINARY, QUENVAR_BINARY, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        // Own home too: the per-user lock lives there.
+        m_pid = testproc::StartBound({{QUENVAR_BINARY}, {{"HOME", m_dir.string()}}, m_dir, m_dir / "quenvar.log"});
+        ASSERT_GT(m_pid, 0);
     }
 
     // Asks the program's main window to close, as a window manager's close
@@ -97,7 +89,7 @@ protected:
         Display* display = XOpenDisplay(nullptr);
         if (!display)
             return false;
-        const Window window = FindWindowOf(display, DefaultRootWindow(display));
+        const Window window = guitest::FindWindowOfProcess(display, m_pid);
         if (window) {
             XEvent event = {};
             event.xclient.type = ClientMessage;
@@ -111,43 +103,6 @@ protected:
         }
         XCloseDisplay(display);
         return window != 0;
-    }
-
-    // The first shown window below parent whose _NET_WM_PID is the program's.
-    Window FindWindowOf(Display* display, Window parent)
-    {
-        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-        Window root = 0;
-        Window up = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, parent, &root, &up, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                                   &format, &items, &after, &data) == Success &&
-                data) {
-                XWindowAttributes attributes;
-                // GTK's hidden client-leader window carries the pid too.
-                if (items == 1 &&
-                    *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(m_pid) &&
-                    XGetWindowAttributes(display, children[i], &attributes) &&
-                    attributes.map_state == IsViewable)
-                    found = children[i];
-                XFree(data);
-            }
-            if (!found)
-                found = FindWindowOf(display, children[i]);
-        }
-        if (children)
-            XFree(children);
-        return found;
     }
 
     // Waits for the program to end; its exit status, or -1 at the deadline.

@@ -5,7 +5,10 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "ChildProcess.h"
 #include "GuiTest.h"
+
+#include <iostream>
 
 bool SaveScreenshotIfAsked(wxWindow* window, const wxString& fileName, bool wholeWindow)
 {
@@ -28,11 +31,14 @@ bool SaveScreenshotIfAsked(wxWindow* window, const wxString& fileName, bool whol
     // client area really is.
     const wxRect rect = wholeWindow ? window->GetScreenRect()
                                     : wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    const std::string cover = guitest::ForeignWindowsOver(window);
+    if (!cover.empty()) {
+        std::cerr << "not taken: " << cover << " covers the window\n";
+        return false;
+    }
     const wxString path = wxFileName(dir, fileName).GetFullPath();
     const wxString crop = wxString::Format("%dx%d+%d+%d", rect.width, rect.height, rect.x, rect.y);
-    const wxCharBuffer cropArg = crop.utf8_str();
-    const wxCharBuffer pathArg = path.fn_str();
-    const char* argv[] = {"import", "-window", "root", "-crop", cropArg.data(), "+repage",
-                          pathArg.data(), nullptr};
-    return wxExecute(const_cast<char**>(argv), wxEXEC_SYNC) == 0;
+    return testproc::RunBound({{"import", "-window", "root", "-crop", crop.ToStdString(), "+repage",
+                                std::string(path.fn_str())}})
+               .status == 0;
 }

@@ -2,6 +2,7 @@
 // A shown plot control driven by real input (wxUIActionSimulator under
 // Xvfb) or by constructed events, with a view of one plot unit per pixel.
 
+#include "ChildProcess.h"
 #include "PlotCtrlTestSupport.h"
 
 #include <wx/filename.h>
@@ -30,20 +31,25 @@ inline wxImage PaintAreaLikeThePaintHandler(wxPlotCtrl* plot)
 
 // What the display shows of window now (ImageMagick's import reads it back
 // from the X server), in the screen's pixels; an empty image when that fails.
+// Where another program's window covers it, the display shows that one: the
+// test fails saying so, once, and gets an empty image.
 inline wxImage GrabFromScreen(wxWindow* window)
 {
-    const double s = window->GetContentScaleFactor();
-    const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    const wxRect rect(wxRound(at.x * s), wxRound(at.y * s), wxRound(size.x * s), wxRound(size.y * s));
+    const std::string cover = guitest::ForeignWindowsOver(window);
+    if (!cover.empty()) {
+        static const ::testing::TestInfo* reported = nullptr;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (reported != test)
+            ADD_FAILURE() << "the screen here shows another program, not this test: " << cover;
+        reported = test;
+        return wxImage();
+    }
+    const wxRect rect = guitest::ScreenPixelsOf(window);
     const wxString path = wxFileName::CreateTempFileName("plotgrab") + ".bmp";
     const wxString crop = wxString::Format("%dx%d+%d+%d", rect.width, rect.height, rect.x, rect.y);
-    const wxString target = "BMP3:" + path;
-    const wxCharBuffer cropArg = crop.utf8_str(), targetArg = target.utf8_str();
-    const char* argv[] = {"import", "-window", "root", "-crop", cropArg.data(), "+repage",
-                          targetArg.data(), nullptr};
     wxImage image;
-    if (wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS) == 0)
+    if (testproc::RunBound({{"import", "-window", "root", "-crop", crop.ToStdString(), "+repage",
+                             ("BMP3:" + path).utf8_string()}}).status == 0)
         image.LoadFile(path, wxBITMAP_TYPE_BMP);
     wxRemoveFile(path);
     wxRemoveFile(path.BeforeLast('.'));
@@ -84,6 +90,9 @@ protected:
             return m_area->IsShownOnScreen() && m_area->m_bitmap.IsOk() &&
                    !(m_plot->GetRedrawFlags() & wxPLOTCTRL_REDRAW_PLOT);
         }));
+        // Another program's window here would take the pointer and show its
+        // own pixels.
+        ASSERT_EQ("", guitest::ForeignWindowsOver(m_area)) << "the area is covered";
         m_size = m_area->GetClientSize();
         OnePixelPerUnit();
         for (wxWindow* w : {static_cast<wxWindow*>(m_area),

@@ -1,5 +1,6 @@
 // Checks the GUI harness itself: a toolkit assertion must fail the test.
 
+#include "ChildProcess.h"
 #include "GuiTest.h"
 
 #include <gtest/gtest-spi.h>
@@ -10,6 +11,7 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
+#include <wx/arrstr.h>
 #include <wx/utils.h>
 
 #include <libintl.h>
@@ -84,7 +86,7 @@ TEST(GuiHarness, RunnersDesktopDoesNotReachTheTests)
         return std::distance(begin(all), end(all));
     };
     const auto runnersEntries = entries();
-    using Variables = std::vector<std::pair<wxString, wxString>>;
+    using Variables = std::vector<std::pair<std::string, std::string>>;
     const std::pair<const char*, Variables> runners[] = {
         {"HiDPI", {{"GDK_SCALE", "2"}, {"GDK_DPI_SCALE", "1.5"}}},
         {"Chinese", {{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "zh_CN"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}},
@@ -92,19 +94,16 @@ TEST(GuiHarness, RunnersDesktopDoesNotReachTheTests)
         {"themed", {{"GTK_THEME", "Adwaita:dark"}}},
     };
     for (const auto& [name, variables] : runners) {
-        wxExecuteEnv env;
-        wxGetEnvMap(&env.env);
-        env.env["QUENVAR_TELL_DESKTOP"] = "1";
-        env.env["HOME"] = runnersHome.string();
+        testproc::Launch launch{{wxStandardPaths::Get().GetExecutablePath().utf8_string(),
+                                 "--gtest_filter=GuiHarness.RunnersDesktopDoesNotReachTheTests",
+                                 "--scale=" + std::to_string(wxRound(guitest::SharedFrame()->GetContentScaleFactor()))},
+                                {{"QUENVAR_TELL_DESKTOP", "1"}, {"HOME", runnersHome.string()}}};
         for (const auto& [variable, value] : variables)
-            env.env[variable] = value;
-        const wxString command = wxString::Format(
-            "\"%s\" --gtest_filter=GuiHarness.RunnersDesktopDoesNotReachTheTests --scale=%g",
-            wxStandardPaths::Get().GetExecutablePath(), guitest::SharedFrame()->GetContentScaleFactor());
-        wxArrayString output, errors;
-        EXPECT_EQ(0, wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE, &env)) << name;
+            launch.env.emplace_back(variable, value);
+        const testproc::Finished run = testproc::RunBound(launch);
+        EXPECT_EQ(0, run.status) << name << "\n" << run.err;
         wxString childSeen, childHome;
-        for (const wxString& line : output) {
+        for (const wxString& line : wxSplit(wxString::FromUTF8(run.out), '\n')) {
             line.StartsWith("desktop: ", &childSeen);
             line.StartsWith("home: ", &childHome);
         }

@@ -1,11 +1,19 @@
 #include "GuiTest.h"
 
+#include "DisplaySearch.h"
+
+#include <unistd.h>
+
 #include <thread>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/math.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+// Last: its macros clash with the toolkit's headers.
+#include <X11/Xlib.h>
 
 wxFrame* guitest::SharedFrame()
 {
@@ -42,4 +50,24 @@ bool guitest::WaitFor(const std::function<bool()>& condition, std::chrono::milli
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+wxRect guitest::ScreenPixelsOf(wxWindow* window)
+{
+    const double s = window->GetContentScaleFactor();
+    const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    return wxRect(wxRound(at.x * s), wxRound(at.y * s), wxRound(size.x * s), wxRound(size.y * s));
+}
+
+std::string guitest::ForeignWindowsOver(wxWindow* window)
+{
+    // A connection of its own: the toolkit's has error handling of its own.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return "no display to look at";
+    const wxRect r = ScreenPixelsOf(window);
+    const std::string text = Describe(guitest::ForeignWindowsOver(display, {r.x, r.y, r.width, r.height}, getpid()));
+    XCloseDisplay(display);
+    return text;
 }

@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 class wxFrame;
+class wxRect;
 class wxWindow;
 
 namespace guitest
@@ -23,6 +25,15 @@ bool WaitFor(const std::function<bool()>& condition,
 
 // As idle time with the program's settings: asks each window under root marked for it.
 void UpdateUiAsIdle(wxWindow* root);
+
+// Where window's client area is on the display, in the screen's pixels
+// (twice the window's own at a content scale of 2).
+wxRect ScreenPixelsOf(wxWindow* window);
+
+// The windows of other programs that cover window's client area on the
+// display, described; empty when none does. A test that reads the screen or
+// points there would otherwise meet another program's pixels.
+std::string ForeignWindowsOver(wxWindow* window);
 
 // Number of toolkit assertions seen so far (each one also fails the test).
 int AssertionCount();

@@ -2,6 +2,7 @@
 // a desktop of its own (scale, locale, HOME), and turns every toolkit
 // assertion into a test failure.
 
+#include "ChildProcess.h"
 #include "GuiTest.h"
 #include "TestDesktop.h"
 
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot make a home for the tests\n");
         return 2;
     }
+    // Removed below on a normal end; this covers a crash or a kill.
+    testproc::RemoveWhenThisProcessEnds(home);
     struct RemoveHome
     {
         std::filesystem::path path;

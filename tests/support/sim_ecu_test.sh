@@ -20,7 +20,8 @@ grep -q 'Port=/dev/pts/N.*Oskat.ini' "$work/out" || fail "--help does not name t
 grep -q '^usage: sim_ecu' "$work/err" || fail "an unknown option printed no usage on stderr"
 [ -s "$work/out" ] && fail "an unknown option wrote to stdout"
 
-"$sim" >"$work/out" &
+# The simulated ECU ends with this script, however the script ends.
+setpriv --pdeathsig KILL "$sim" >"$work/out" &
 pid=$!
 for _ in $(seq 200); do
   [ "$(wc -l <"$work/out")" -ge 2 ] && break
