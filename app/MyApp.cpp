@@ -28,7 +28,7 @@ MyApp::MyApp()
 
 MyApp::~MyApp()
 {
-    delete m_checker;
+    delete m_instanceLock;
 }
 
 namespace
@@ -106,8 +106,8 @@ InstanceLock* MyApp::AcquireInstanceLock(const wxString& userId, const wxString&
 
 void MyApp::ReleaseInstanceLock()
 {
-    if (m_checker)
-        m_checker->Release();
+    if (m_instanceLock)
+        m_instanceLock->Release();
 }
 
 void MyApp::OnInitCmdLine(wxCmdLineParser& parser)
@@ -132,8 +132,8 @@ bool MyApp::OnInit()
         return false;
     TuneToolkit();
 
-    m_checker = AcquireInstanceLock(wxGetUserId(), wxEmptyString);
-    if (!m_checker) {
+    m_instanceLock = AcquireInstanceLock(wxGetUserId(), wxEmptyString);
+    if (!m_instanceLock) {
         // Show the box now: start-up fails and the log would go unread.
         wxLog::FlushActive();
         return false;

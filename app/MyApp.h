@@ -42,7 +42,7 @@ public:
 
     MyFrame* m_frame = nullptr;
     // Held until the program ends.
-    InstanceLock* m_checker = nullptr;
+    InstanceLock* m_instanceLock = nullptr;
 
 private:
     bool m_startDemo = false;
