@@ -9,6 +9,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include "ChildProcess.h"
 #include "Controller.h"
 #include "GuiTest.h"
 #include "MyFrame.h"
@@ -60,9 +61,8 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quenvar-frame-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_dir = testproc::MakeScratchFolder("quenvar-frame");
+        ASSERT_FALSE(m_dir.empty());
         m_assertions = guitest::AssertionCount();
     }
 

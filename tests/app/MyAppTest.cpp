@@ -54,8 +54,7 @@ pid_t DeadPid()
 
 std::filesystem::path PrivateHome()
 {
-    char pattern[] = "/tmp/quenvar-home-XXXXXX";
-    return mkdtemp(pattern) ? pattern : "";
+    return testproc::MakeScratchFolder("quenvar-home");
 }
 }
 

@@ -47,11 +47,8 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        char pattern[] = "/tmp/quenvar-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        // Gone with this process even when it dies before TearDown.
-        testproc::RemoveWhenThisProcessEnds(m_dir);
+        m_dir = testproc::MakeScratchFolder("quenvar-e2e");
+        ASSERT_FALSE(m_dir.empty());
         ASSERT_TRUE(m_ecu.IsOpen());
         // The program reads in its own process, so delivery cannot be watched.
         m_ecu.SetWaitForDelivery(false);

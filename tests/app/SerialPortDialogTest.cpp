@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/timer.h>
 
+#include "ChildProcess.h"
 #include "Controller.h"
 #include "GuiTest.h"
 #include "SerialPortDialog.h"
@@ -26,11 +27,9 @@ class FakeSysfs
 public:
     FakeSysfs()
     {
-        char pattern[] = "/tmp/quenvar-ports-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made)
+        m_root = testproc::MakeScratchFolder("quenvar-ports");
+        if (m_root.empty())
             throw std::runtime_error("cannot make a temporary folder");
-        m_root = made;
         Port("ttyUSB0", -1);
         Port("ttyS1", 4);
         Port("ttyS0", 0); // no chip in the slot

@@ -12,6 +12,7 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
+#include "ChildProcess.h"
 #include "Controller.h"
 
 namespace cmdtest
@@ -103,9 +104,7 @@ class TempDir
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-cmd-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            m_path = made;
+        m_path = testproc::MakeScratchFolder("quenvar-cmd");
     }
     ~TempDir()
     {

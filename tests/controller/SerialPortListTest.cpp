@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "SerialPortList.h"
 
 namespace
@@ -18,9 +19,7 @@ class FakeSysfs
 public:
     FakeSysfs()
     {
-        char dir[] = "/tmp/quenvar-sysfs-XXXXXX";
-        if (mkdtemp(dir))
-            m_root = dir;
+        m_root = testproc::MakeScratchFolder("quenvar-sysfs");
         mkdir((m_root + "/devices").c_str(), 0755);
     }
     ~FakeSysfs() { std::system(("rm -rf '" + m_root + "'").c_str()); }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "PortOpenError.h"
 #include "SerialFifo.h"
 #include "SimulatedEcu.h"
@@ -173,9 +174,9 @@ TEST(SerialPort, LongDeviceNameKeepsThirtyOneCharacters)
 {
     SimulatedEcu ecu;
     ASSERT_TRUE(ecu.IsOpen());
-    char dir[] = "/tmp/quenvar-serial-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(dir));
-    std::string link = std::string(dir) + "/";
+    const std::string dir = testproc::MakeScratchFolder("quenvar-serial");
+    ASSERT_FALSE(dir.empty());
+    std::string link = dir + "/";
     link += std::string(40 - link.size(), 'p');
     ASSERT_EQ(40u, link.size());
     ASSERT_EQ(0, symlink(ecu.SlavePath().c_str(), link.c_str()));
@@ -187,7 +188,7 @@ TEST(SerialPort, LongDeviceNameKeepsThirtyOneCharacters)
 
     port.Close();
     unlink(link.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 TEST(SerialPort, ReadReturnsAtOnceWithWhatArrived)

@@ -1,5 +1,6 @@
 // The double spin control driven by synthetic keys, clicks and focus events.
 
+#include "ChildProcess.h"
 #include "GuiTest.h"
 #include "wxSpinArrows.h"
 #include "wxSpinCtrlDbl.h"
@@ -507,10 +508,9 @@ public:
                 return;
             }
         }
-        char folder[] = "/tmp/quenvar-locale-XXXXXX";
-        if (!mkdtemp(folder))
+        m_folder = testproc::MakeScratchFolder("quenvar-locale");
+        if (m_folder.empty())
             return;
-        m_folder = folder;
         const std::string command = "localedef -i de_DE -f UTF-8 '" + m_folder +
                                     "/de_DE.UTF-8' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)

@@ -1,13 +1,17 @@
 #include "ChildProcess.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,23 +168,25 @@ bool testproc::HasEnded(pid_t pid)
            text[close + 2] == 'X';
 }
 
-void testproc::RemoveWhenThisProcessEnds(const std::filesystem::path& path)
+namespace
 {
-    // The watcher reads a pipe whose writing end only this process holds:
-    // the kernel closes it whatever ends the process. It runs in a shell of
-    // its own that the starting shell leaves behind, so that a CTest timeout,
-    // which kills the test's descendants, does not take it along. A program
-    // killed at the same moment may still be writing: the removal is tried
-    // again for a few seconds.
+// The writing end of the watcher's pipe: only this process holds it, so the
+// kernel closes it whatever ends the process, and the watcher then removes
+// every path it was given. The watcher runs in a shell that its starting
+// shell leaves behind, outside this process's tree, so that a CTest
+// timeout, which kills a test's descendants, does not take it along. A
+// program killed at the same moment may still be writing: the removal is
+// tried again for a few seconds.
+int StartWatcher()
+{
     static const char* const kWatcher =
-        "(cat <&3 >/dev/null; for _ in 1 2 3 4 5 6 7 8 9 10; do rm -rf -- \"$1\" 2>/dev/null;"
-        " [ -e \"$1\" ] || exit 0; sleep 0.3; done) </dev/null >/dev/null 2>&1 &";
-    const std::string text = path.string();
-    // Only the reading end reaches the watcher; the writing end stays here
-    // and in no program this process starts.
+        "(while IFS= read -r path <&3; do set -- \"$@\" \"$path\"; done;"
+        " for _ in 1 2 3 4 5 6 7 8 9 10; do rm -rf -- \"$@\"; left=0;"
+        " for path; do [ -e \"$path\" ] && left=1; done; [ $left = 0 ] && exit 0; sleep 0.3; done)"
+        " </dev/null >/dev/null 2>&1 &";
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
-        return;
+        return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[1]);
@@ -194,11 +200,37 @@ void testproc::RemoveWhenThisProcessEnds(const std::filesystem::path& path)
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(devNull, 2);
-        execl("/bin/sh", "sh", "-c", kWatcher, "sh", text.c_str(), static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", "-c", kWatcher, "sh", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[0]);
-    if (pid > 0)
-        waitpid(pid, nullptr, 0);
-    // fds[1] stays open on purpose until this process ends.
+    if (pid < 0) {
+        close(fds[1]);
+        return -1;
+    }
+    waitpid(pid, nullptr, 0);
+    return fds[1];
+}
+}
+
+void testproc::RemoveWhenThisProcessEnds(const std::filesystem::path& path)
+{
+    static std::mutex mutex;
+    static int watcher = -1;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (watcher < 0)
+        watcher = StartWatcher();
+    const std::string line = path.string() + "\n";
+    if (watcher >= 0 && write(watcher, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        perror("cannot hand a scratch folder to its watcher");
+}
+
+std::filesystem::path testproc::MakeScratchFolder(const std::string& prefix)
+{
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / prefix).string() + "-XXXXXX";
+    if (error || !mkdtemp(pattern.data()))
+        return {};
+    RemoveWhenThisProcessEnds(pattern);
+    return pattern;
 }

@@ -48,9 +48,13 @@ Finished RunBound(const Launch& launch);
 // Whether the process has ended (a zombie nobody reaped has ended too).
 bool HasEnded(pid_t pid);
 
-// Removes path once this process has ended, however it ends: a watcher of
-// its own, outside this process's tree, waits for it.
+// Removes path once this process has ended, however it ends: a watcher
+// outside this process's tree waits for it. The caller may remove it sooner.
 void RemoveWhenThisProcessEnds(const std::filesystem::path& path);
+
+// A new folder prefix-XXXXXX under the temporary directory, removed as
+// RemoveWhenThisProcessEnds says; empty when it could not be made.
+std::filesystem::path MakeScratchFolder(const std::string& prefix);
 }
 
 #endif

@@ -18,12 +18,6 @@
 
 namespace
 {
-std::filesystem::path MakeScratch(const char* name)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : "";
-}
-
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
@@ -42,8 +36,7 @@ TEST(GuiHarness, WhatAKilledTestStartedEndsWithIt)
     // program and a scratch folder, says which, and waits to be killed.
     if (const char* report = std::getenv("QUENVAR_START_AND_HOLD")) {
         const pid_t program = testproc::StartBound({{"sleep", "120"}, {}, {}, "/dev/null"});
-        const std::filesystem::path scratch = MakeScratch("quenvar-held");
-        testproc::RemoveWhenThisProcessEnds(scratch);
+        const std::filesystem::path scratch = testproc::MakeScratchFolder("quenvar-held");
         std::ofstream(scratch / "log") << "the program writes here\n";
         {
             std::ofstream(std::string(report) + ".part") << program << " " << scratch.string() << "\n";
@@ -53,9 +46,8 @@ TEST(GuiHarness, WhatAKilledTestStartedEndsWithIt)
         return;
     }
 
-    const std::filesystem::path dir = MakeScratch("quenvar-killed");
+    const std::filesystem::path dir = testproc::MakeScratchFolder("quenvar-killed");
     ASSERT_FALSE(dir.empty());
-    testproc::RemoveWhenThisProcessEnds(dir);
     const std::filesystem::path report = dir / "started";
     const pid_t killed = testproc::StartBound(
         {{wxStandardPaths::Get().GetExecutablePath().utf8_string(), "--gtest_filter=GuiHarness.WhatAKilledTestStartedEndsWithIt"},

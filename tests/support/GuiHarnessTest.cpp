@@ -76,9 +76,8 @@ TEST(GuiHarness, RunnersDesktopDoesNotReachTheTests)
     }
     const wxString seen = DesktopSeen();
     // A runner's home with GTK settings of its own: a large font.
-    std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-runner-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    const std::filesystem::path runnersHome = pattern;
+    const std::filesystem::path runnersHome = testproc::MakeScratchFolder("quenvar-runner");
+    ASSERT_FALSE(runnersHome.empty());
     std::filesystem::create_directories(runnersHome / ".config/gtk-3.0");
     std::ofstream(runnersHome / ".config/gtk-3.0/settings.ini") << "[Settings]\ngtk-font-name=Sans 20\n";
     auto entries = [&] {

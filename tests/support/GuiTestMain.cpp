@@ -49,11 +49,10 @@ int TakeScaleArgument(int& argc, char** argv)
 // nor is left in it.
 std::filesystem::path MakePrivateHome()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-home-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    setenv("HOME", pattern.c_str(), 1);
-    return pattern;
+    const std::filesystem::path home = testproc::MakeScratchFolder("quenvar-home");
+    if (!home.empty())
+        setenv("HOME", home.c_str(), 1);
+    return home;
 }
 
 // Xvfb, unless started with -noreset, resets itself whenever its last client
@@ -115,8 +114,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot make a home for the tests\n");
         return 2;
     }
-    // Removed below on a normal end; this covers a crash or a kill.
-    testproc::RemoveWhenThisProcessEnds(home);
     struct RemoveHome
     {
         std::filesystem::path path;
