@@ -125,8 +125,8 @@ testproc::Finished testproc::RunBound(const Launch& launch)
     // would otherwise stall while this waits on the other.
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* texts[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0) {
+    int pending = 2;
+    while (pending > 0) {
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -142,7 +142,7 @@ testproc::Finished testproc::RunBound(const Launch& launch)
             } else if (n == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open;
+                --pending;
             }
         }
     }
