@@ -16,20 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace
-{
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-}
-
 TEST(GuiHarness, WhatAKilledTestStartedEndsWithIt)
 {
     // The same test run again below, as the test that is killed: it starts a
@@ -55,7 +41,7 @@ TEST(GuiHarness, WhatAKilledTestStartedEndsWithIt)
          {},
          dir / "output"});
     ASSERT_GT(killed, 0);
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(report); }, std::chrono::seconds(60)))
+    ASSERT_TRUE(guitest::WaitFor([&] { return std::filesystem::exists(report); }, std::chrono::seconds(60)))
         << "the test to be killed never said what it started";
     pid_t program = 0;
     std::string scratch;
@@ -66,9 +52,9 @@ TEST(GuiHarness, WhatAKilledTestStartedEndsWithIt)
 
     kill(killed, SIGKILL);
     waitpid(killed, nullptr, 0);
-    EXPECT_TRUE(WaitUntil([&] { return testproc::HasEnded(program); }, std::chrono::seconds(3)))
+    EXPECT_TRUE(guitest::WaitFor([&] { return testproc::HasEnded(program); }, std::chrono::seconds(3)))
         << "process " << program << " outlived the test that started it";
-    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(scratch); }, std::chrono::seconds(3)))
+    EXPECT_TRUE(guitest::WaitFor([&] { return !std::filesystem::exists(scratch); }, std::chrono::seconds(3)))
         << scratch << " outlived the test that made it";
     if (!testproc::HasEnded(program))
         kill(program, SIGKILL);
